@@ -1,0 +1,29 @@
+# add_vrzt_library(name SOURCES ... [DEPENDS ...])
+# One static library a folder; its folder is the include root of its headers.
+function(add_vrzt_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# add_vrzt_test(name SOURCES ... [DEPENDS ...] [LABELS ...])
+# A QtTest executable registered with ctest, run without a display.
+function(add_vrzt_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test testutil ${ARG_DEPENDS})
+    target_compile_options(${name} PRIVATE -Wall -Wextra)
+    target_compile_definitions(${name} PRIVATE
+        VRZT_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/data"
+        VRZT_DEMO_DIR="${PROJECT_BINARY_DIR}/demo")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        TIMEOUT 600)
+    if(ARG_LABELS)
+        set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    endif()
+endfunction()

@@ -1,0 +1,56 @@
+#include "dbinterface.h"
+
+#include "textlist.h"
+
+int TDataset::fieldIndex(const QString &name) const
+{
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (field(i).def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+QString TDataset::asText(int f) const
+{
+    const QVariant v = value(f);
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return v.toTime().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(Qt::ISODate);
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+qint64 TDataset::asInteger(int f) const
+{
+    return value(f).toLongLong();
+}
+
+double TDataset::asFloat(int f) const
+{
+    return value(f).toDouble();
+}
+
+QDateTime TDataset::asDateTime(int f) const
+{
+    const QVariant v = value(f);
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    if (v.typeId() == QMetaType::QTime)
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    return v.toDateTime();
+}
+
+bool TDatabaseEngine::isLocalAlias(const QString &alias) const
+{
+    return !TextList(aliasParams(alias)).value(QStringLiteral("PATH")).isEmpty();
+}

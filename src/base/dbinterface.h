@@ -1,0 +1,150 @@
+#pragma once
+
+#include "error.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+// What the system asks of its database engine: aliases, table structures, datasets, statements
+// and table copies. The adapter in src/engine implements it over SQLite, PostgreSQL and local
+// table files; code above the engine sees only these classes.
+
+// The engine's field types; the ordinals are stored in model files.
+enum TFieldType : int {
+    ftUnknown = 0,
+    ftString = 1,
+    ftSmallint = 2,
+    ftInteger = 3,
+    ftWord = 4,
+    ftBoolean = 5,
+    ftFloat = 6,
+    ftCurrency = 7,
+    ftBCD = 8,
+    ftDate = 9,
+    ftTime = 10,
+    ftDateTime = 11,
+    ftBytes = 12,
+    ftVarBytes = 13,
+    ftAutoInc = 14,
+    ftBlob = 15,
+    ftMemo = 16,
+    ftGraphic = 17,
+    ftFmtMemo = 18,
+    ftParadoxOle = 19,
+    ftDBaseOle = 20,
+    ftTypedBinary = 21,
+    ftCursor = 22,
+};
+constexpr int kFieldTypeCount = 23;
+
+// A database error; the message is the engine's (or the server's) own text.
+class EngineError : public VrError
+{
+public:
+    using VrError::VrError;
+};
+
+struct TFieldDef
+{
+    QString name;
+    int type = ftUnknown; // TFieldType ordinal
+    int size = 0;         // meaningful for strings, bytes and BCD
+    bool operator==(const TFieldDef &) const = default;
+};
+
+// A field of an open dataset: its definition plus how data-aware views show it.
+struct TDatasetField
+{
+    TFieldDef def;
+    bool visible = true;
+    QString displayLabel; // the name unless set
+    int displayWidth = 0; // characters
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QString displayFormat; // empty: the engine's default text
+};
+
+// An open table or query. Records are read forward; the record count is known before the
+// first record is read. Values are null QVariants for NULL.
+class TDataset
+{
+public:
+    virtual ~TDataset() = default;
+
+    virtual bool isActive() const = 0;
+    virtual void close() = 0;
+
+    virtual int fieldCount() const = 0;
+    virtual TDatasetField &field(int i) = 0;
+    virtual const TDatasetField &field(int i) const = 0;
+    int fieldIndex(const QString &name) const; // without regard to case; -1 when absent
+
+    virtual qint64 recordCount() = 0;
+    virtual void first() = 0; // back to the first record (re-runs a query)
+    virtual void next() = 0;
+    virtual bool eof() const = 0;
+    virtual QVariant value(int field) const = 0;
+
+    bool isNull(int field) const { return value(field).isNull(); }
+    QString asText(int field) const;
+    qint64 asInteger(int field) const;
+    double asFloat(int field) const;
+    QDateTime asDateTime(int field) const;
+
+    // Attached views stop following the dataset while a loop runs (nesting counts).
+    void disableControls() { ++m_disabled; }
+    void enableControls() { m_disabled = m_disabled > 0 ? m_disabled - 1 : 0; }
+    bool controlsDisabled() const { return m_disabled > 0; }
+
+private:
+    int m_disabled = 0;
+};
+
+// A batch copy of a dataset into a new table.
+struct TCopyRequest
+{
+    enum class Kind { Default, DBase, Paradox };
+    QString database;      // alias name, or a folder for dBase and Paradox files
+    QString tableName;
+    Kind kind = Kind::Default;
+    int level = 0;         // Paradox table level (3, 4, 5, 7), dBase level (3, 4, 5, 25); 0 = default
+    QStringList mapping;   // DEST=SRC lines; empty = every field under its own name
+    qint64 recordLimit = 0; // 0 = all records
+};
+
+// Progress of a long operation: a percentage (signed 16 bits, as the engine reports it) and a
+// message of at most 128 characters. Returns false to abort.
+using TProgressCallback = std::function<bool(qint16 percent, const QString &message)>;
+
+// The engine session: aliases, tables and everything opened on them. Failures raise
+// EngineError.
+class TDatabaseEngine
+{
+public:
+    virtual ~TDatabaseEngine() = default;
+
+    virtual QStringList aliasNames(bool persistentOnly = false) const = 0;
+    // The parameters of one alias as name=value lines; a non-empty PATH marks a local alias.
+    virtual QStringList aliasParams(const QString &alias) const = 0;
+    bool isLocalAlias(const QString &alias) const;
+
+    // Local tables carry their file extension.
+    virtual QStringList tableNames(const QString &alias, bool systemTables = false) = 0;
+    // Raises EngineError when the table cannot be opened; never an empty list for that.
+    virtual QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) = 0;
+
+    virtual std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) = 0;
+    // An empty alias runs a statement over several aliases (table references ":ALIAS:TABLE").
+    virtual std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) = 0;
+    // A statement that returns no records.
+    virtual void execSql(const QString &alias, const QStringList &sql) = 0;
+
+    // Copies the records of source (from its current state, read to the end or to the limit)
+    // into a new table, replacing one of that name. Returns the number of records copied.
+    virtual qint64 copyTable(TDataset &source, const TCopyRequest &request,
+                             const TProgressCallback &progress = {}) = 0;
+};

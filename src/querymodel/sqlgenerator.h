@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDataModel;
+class TQueryDef;
+class TPrompt;
+struct TSQLOptions;
+
+struct TGeneratedSQL
+{
+    QStringList lines; // empty when generation stopped
+    QString alias;     // the query alias; empty for a statement over several aliases
+};
+
+// Turns the model and its query into the lines of one SELECT statement. Messages go through
+// prompt; a statement that would reach 32768 characters raises ModelError.
+TGeneratedSQL GenerateSQL(const TDataModel &model, const TQueryDef &query,
+                          const TSQLOptions &options, TPrompt &prompt);
+
+// Replaces every $variable outside string constants by a constant holding the value the user
+// types (asked through prompt, one question per occurrence).
+QStringList SubstituteVariables(const QStringList &lines, const TSQLOptions &options,
+                                TPrompt &prompt);
