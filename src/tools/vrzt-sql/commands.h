@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class TPrompt;
+
+// What every command of vrzt-sql gets: its own arguments (after the command word, with the
+// common options removed), the streams and the console prompt.
+struct CommandContext
+{
+    QStringList args;
+    QTextStream &out; // standard output (UTF-8)
+    QTextStream &err; // standard error
+    TPrompt &prompt;  // messages to standard error; questions need --yes
+    QString aliasesFile; // --aliases FILE, empty for the default catalogue
+    QHash<QString, QString> vars; // --var NAME=VALUE
+};
+
+// Each returns the exit status: 0 on success, 1 on any error (after writing the message to err).
+// Engine commands (cmd_engine.cpp).
+int cmdAliases(CommandContext &ctx);
+int cmdTablesOfAlias(CommandContext &ctx); // tables --alias NAME [--system]
+int cmdRunOnAlias(CommandContext &ctx);    // run --alias NAME (--sql TEXT | FILE.SQL)
+int cmdCopy(CommandContext &ctx);
+// Model and query commands (cmd_files.cpp).
+int cmdSql(CommandContext &ctx);
+int cmdTablesOfModel(CommandContext &ctx); // tables MODEL.DML
+int cmdComment(CommandContext &ctx);
+int cmdRunModel(CommandContext &ctx);      // run MODEL.DML [QUERY.QRY]
