@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/prompt.h"
+
+#include <QHash>
+#include <QTextStream>
+
+// The prompt of the command-line tool: messages go to standard error; a question a window
+// would ask a person stops the command (VrError quoting it) unless --yes answers Yes; the
+// value of a variable comes from --var NAME=VALUE.
+class ConsolePrompt : public TPrompt
+{
+public:
+    ConsolePrompt(QTextStream &err, bool answerYes, QHash<QString, QString> vars);
+
+    void message(const QString &text, const QString &title, Icon icon) override;
+    Button ask(const QString &text, const QString &title, Buttons buttons, Button defaultButton,
+               Icon icon) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt,
+                                 const QString &initial) override;
+    QString openFileName(const FileRequest &request) override;
+    QStringList openFileNames(const FileRequest &request) override;
+    QString saveFileName(const FileRequest &request) override;
+    std::optional<TColor> chooseColor(TColor initial, const QString &title) override;
+    std::optional<FontDesc> chooseFont(const FontDesc &initial, const QString &title) override;
+
+private:
+    QTextStream &m_err;
+    bool m_answerYes;
+    QHash<QString, QString> m_vars;
+};

@@ -1,0 +1,124 @@
+// vrzt-sql: the query builder's models, queries and database engine from the command line.
+
+#include "commands.h"
+#include "consoleprompt.h"
+
+#include "base/error.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+const char kUsage[] = R"(Usage: vrzt-sql COMMAND [ARGUMENTS] [OPTIONS]
+
+Models and queries:
+  sql MODEL.DML [QUERY.QRY] [--settings FILE.INI] [--profile FILE.DBM] [--var NAME=VALUE]...
+        print the SQL the modeler generates for the query (substituted when --var is given)
+  run MODEL.DML [QUERY.QRY] [--settings FILE.INI] [--profile FILE.DBM] [--var NAME=VALUE]...
+        run it on the model's alias and write the rows as CSV
+  tables MODEL.DML          the model's tables (logical name=:alias:table)
+  comment MODEL.DML|QUERY.QRY
+                            the comment lines and the date of a model or query
+
+Database engine:
+  aliases                   the alias names of the catalogue
+  tables --alias NAME [--system]
+                            the tables of an alias
+  run --alias NAME (--sql TEXT | FILE.SQL)
+                            run a statement and write the rows as CSV
+  copy --from ALIAS (--table NAME | --sql TEXT) --to ALIAS:TABLE [--map DEST=SRC]... [--limit N]
+                            copy records into a new table (progress on standard error)
+
+Options of every command:
+  --aliases FILE            the alias catalogue to use instead of the default one
+  --var NAME=VALUE          the value of a $variable of the query
+  --yes                     answer Yes to every question a window would ask
+  --help                    this text
+
+Messages go to standard error. The exit status is 0 on success, 1 on any error.
+)";
+
+struct Dispatch
+{
+    const char *name;
+    int (*withAlias)(CommandContext &); // when --alias is given
+    int (*withFiles)(CommandContext &);
+};
+
+constexpr Dispatch kCommands[] = {
+    {"sql", nullptr, cmdSql},
+    {"run", cmdRunOnAlias, cmdRunModel},
+    {"tables", cmdTablesOfAlias, cmdTablesOfModel},
+    {"comment", nullptr, cmdComment},
+    {"aliases", cmdAliases, cmdAliases},
+    {"copy", cmdCopy, cmdCopy},
+};
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QFile outFile;
+    QFile errFile;
+    outFile.open(stdout, QIODevice::WriteOnly);
+    errFile.open(stderr, QIODevice::WriteOnly);
+    QTextStream out(&outFile);
+    QTextStream err(&errFile);
+
+    QStringList args = app.arguments().mid(1);
+    QString aliasesFile;
+    QHash<QString, QString> vars;
+    bool yes = false;
+    QStringList rest;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << kUsage;
+            return 0;
+        }
+        if (a == QLatin1String("--yes")) {
+            yes = true;
+        } else if ((a == QLatin1String("--aliases") || a == QLatin1String("--var"))
+                   && i + 1 < args.size()) {
+            const QString value = args.at(++i);
+            if (a == QLatin1String("--aliases")) {
+                aliasesFile = value;
+            } else {
+                const qsizetype eq = value.indexOf(u'=');
+                if (eq <= 0) {
+                    err << "vrzt-sql: --var takes NAME=VALUE, not " << value << Qt::endl;
+                    return 1;
+                }
+                vars.insert(value.left(eq).remove(0, value.startsWith(u'$') ? 1 : 0),
+                            value.mid(eq + 1));
+            }
+        } else {
+            rest << a;
+        }
+    }
+    if (rest.isEmpty()) {
+        err << kUsage;
+        return 1;
+    }
+
+    const QString command = rest.takeFirst();
+    for (const Dispatch &d : kCommands) {
+        if (command != QLatin1String(d.name))
+            continue;
+        ConsolePrompt prompt(err, yes, vars);
+        CommandContext ctx{rest, out, err, prompt, aliasesFile, vars};
+        const bool alias = rest.contains(QStringLiteral("--alias"));
+        auto *run = alias && d.withAlias ? d.withAlias : d.withFiles;
+        try {
+            const int status = run(ctx);
+            out.flush();
+            return status;
+        } catch (const VrError &e) {
+            out.flush();
+            err << e.message() << Qt::endl;
+            return 1;
+        }
+    }
+    err << "vrzt-sql: unknown command " << command << "\n\n" << kUsage;
+    return 1;
+}
