@@ -23,7 +23,7 @@ enum TShapeAlignment { sa_Left = 0, sa_Right = 1, sa_Center = 2 };
 struct TShapeLine
 {
     QString text;
-    int fieldIndex = -1;                  // the field of the table, or -1
+    int fieldIndex = -1; // the field of the table, or -1
     const TuserField *userField = nullptr; // the calculated field, or none
     bool operator==(const TShapeLine &) const = default;
 };
@@ -34,8 +34,8 @@ struct TShapeLook
 {
     QString caption;
     bool showHint = false;
-    FontDesc captionFont{QStringLiteral("Arial"), 8, Colors::clWhite, true};
-    FontDesc linesFont{QStringLiteral("Arial"), 8, Colors::clBlack};
+    FontDesc captionFont { QStringLiteral("Arial"), 8, Colors::clWhite, true };
+    FontDesc linesFont { QStringLiteral("Arial"), 8, Colors::clBlack };
     bool TwoColumns = false;
     bool VertLine = false;
     int VertLineAl = sa_Right;
@@ -70,7 +70,7 @@ public:
     QStringList Fields;
     QStringList LogicalFieldNames;
     QList<bool> FieldHidden; // the hidden mark of each field
-    QList<int> FieldTypes;   // TFieldType ordinals
+    QList<int> FieldTypes; // TFieldType ordinals
     QList<int> FieldSizes;
     QString LocalAlias;
     QString LogicaltableName;
@@ -90,9 +90,9 @@ public:
     TTableMem *RightTable = nullptr;
     int LeftFieldIndex = 0;
     int RightFieldIndex = 0;
-    int JoinKind = 0;     // 0 inner, 1 left outer, 2 right outer, 3 full outer
+    int JoinKind = 0; // 0 inner, 1 left outer, 2 right outer, 3 full outer
     int JoinOperator = 0; // 0 "=", 1 "<", 2 ">", 3 "<=", 4 ">=", 5 "<>"
-    static constexpr QPoint kNotDrawn{1000000, 1000000};
+    static constexpr QPoint kNotDrawn { 1000000, 1000000 };
     QPoint HitStart = kNotDrawn;
     QPoint HitEnd = kNotDrawn;
 };
@@ -112,12 +112,16 @@ class TModelView
 {
 public:
     virtual ~TModelView() = default;
-    virtual void tableAdded(TTableMem &) {}
-    virtual void tableRemoving(TTableMem &) {}
-    virtual void shapesRefreshed() {}
-    virtual void joinsChanged() {}
-    virtual void setJoinPaintingSuspended(bool) {}
-    virtual void centerOnTable(TTableMem &) {}
+    virtual void tableAdded(TTableMem &) { }
+    virtual void tableRemoving(TTableMem &) { }
+    virtual void shapesRefreshed() { }
+    virtual void joinsChanged() { }
+    virtual void setJoinPaintingSuspended(bool) { }
+    virtual void centerOnTable(TTableMem &) { }
+    // The canvas at its origin, so shape places read and written are canvas coordinates.
+    virtual void scrollToOrigin() { }
+    // The canvas hidden while a model or query is read, shown again on every path.
+    virtual void setCanvasHidden(bool) { }
 };
 
 // The current model of a modeler window with its current query. The model owns its records.
@@ -139,6 +143,8 @@ public:
     bool ShowJoinText = false;
     bool ShowLogicalTN = false;
     bool ShowLogicalFN = false;
+    int VirtualWidth = 1000; // the canvas's scroll ranges, stored in the model file
+    int VirtualHeight = 1000;
     TSQLOptions Options; // TablePrefix, FullANSIAlias and ReplacementChar are read here
     TVRZTMainMode Mode = ztmm_full;
     TQueryDef Query;
@@ -152,8 +158,8 @@ public:
     // Tables. AddTable reads the field definitions through the engine; on failure it shows
     // "Can't get access to table:  " + name and returns none.
     TTableMem *AddTable(const QString &alias, const QString &table);
-    TTableMem *AddTableFromDefs(const QString &alias, const QString &table,
-                                const QList<TFieldDef> &defs);
+    TTableMem *AddTableFromDefs(
+        const QString &alias, const QString &table, const QList<TFieldDef> &defs);
     void RemoveTable(TTableMem *table);
     void HideTable(TTableMem *table);
     // Shows a hidden table with the shortest join path to a visible table (user mode).
@@ -176,6 +182,8 @@ public:
 
     // Calculated fields.
     TuserField *CreateUserField(const QString &name);
+    // Renames with the checks of CreateUserField; the field's query columns follow.
+    bool RenameUserField(TuserField *field, const QString &name);
     void DeleteUserField(TuserField *field);
     bool MayEditUserField(const TuserField &field, bool report) const;
     QList<TuserField *> OfferedUserFields() const;
@@ -195,6 +203,12 @@ public:
     bool isEmpty() const { return Tables.empty() && Joins.empty() && UserFields.empty(); }
 
 private:
+    QString checkName(const QString &text) const;
+    QString acceptUserFieldName(const QString &text, const TuserField *self) const;
+    void DeleteUserFieldAt(int index);
+    void removeQueryColumnsOf(const TTableMem *table);
+    bool refersByName(const QString &fieldName, const TTableMem &table) const;
+
     TPrompt &m_prompt;
     TDatabaseEngine *m_engine = nullptr;
     TModelView *m_view = nullptr;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TTableMem;
 class TuserField;
@@ -92,6 +93,9 @@ public:
     // Removes the columns of a table (by local alias), or the calculated columns of a field.
     void RemoveColumnsOfTable(const QString &localAlias);
     void RemoveCalcColumns(const QString &fieldName);
+    // Removes every used column that match accepts, closing the sort and group numbers.
+    void RemoveColumnsWhere(const std::function<bool(const TQueryColumn &)> &match);
+    bool isValidPosition(int position) const;
 
     void SetSort(int position, bool ascending);
     void ClearSort(int position);
