@@ -383,7 +383,8 @@ QString TDataModel::acceptUserFieldName(const QString &text, const TuserField *s
     // and every reserved word checks to the same "#BADNAME#".
     const QString name = checkName(text);
     if (name == ModelRules::kBadName) {
-        if (!ModelRules::isReservedWord(text.trimmed().toUpper()))
+        // A reserved word has been reported already; the marker typed as such has not.
+        if (text.trimmed() == ModelRules::kBadName)
             m_prompt.message(QStringLiteral("You must specify a Name for the field !"));
         return {};
     }
