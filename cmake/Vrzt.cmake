@@ -27,3 +27,10 @@ function(add_vrzt_test name)
         set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     endif()
 endfunction()
+
+# vrzt_requires_postgres(testname)
+# The test runs against the PostgreSQL test server (tests/pg), started and stopped around it.
+function(vrzt_requires_postgres name)
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED postgres)
+    set_property(TEST ${name} APPEND PROPERTY LABELS postgres)
+endfunction()

@@ -24,7 +24,9 @@ namespace {
 class Rng
 {
 public:
-    explicit Rng(uint64_t seed) : m_state(seed) {}
+    explicit Rng(uint64_t seed)
+        : m_state(seed)
+    { }
     uint64_t next()
     {
         uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -34,11 +36,7 @@ public:
     }
     int range(int lo, int hi) { return lo + int(next() % uint64_t(hi - lo + 1)); } // inclusive
     bool chance(int percent) { return range(1, 100) <= percent; }
-    template <typename T, size_t N>
-    const T &pick(const T (&items)[N])
-    {
-        return items[next() % N];
-    }
+    template <typename T, size_t N> const T &pick(const T (&items)[N]) { return items[next() % N]; }
 
 private:
     uint64_t m_state;
@@ -116,8 +114,8 @@ std::string moneyText(int64_t cents)
     char buf[32];
     const char *sign = cents < 0 ? "-" : "";
     const int64_t a = cents < 0 ? -cents : cents;
-    std::snprintf(buf, sizeof buf, "%s%lld.%02lld", sign, (long long)(a / 100),
-                  (long long)(a % 100));
+    std::snprintf(
+        buf, sizeof buf, "%s%lld.%02lld", sign, (long long)(a / 100), (long long)(a % 100));
     return buf;
 }
 
@@ -145,96 +143,69 @@ struct Table
     std::vector<std::string> foreignKeys; // "col REFERENCES TABLE(col)"
 };
 
-const Table kVendorsTable{"VENDORS",
-                     {{"VendorNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                      {"VendorName", "VARCHAR(30)", "varchar(30)"},
-                      {"Address1", "VARCHAR(30)", "varchar(30)"},
-                      {"City", "VARCHAR(20)", "varchar(20)"},
-                      {"State", "VARCHAR(20)", "varchar(20)"},
-                      {"Zip", "VARCHAR(10)", "varchar(10)"},
-                      {"Country", "VARCHAR(20)", "varchar(20)"},
-                      {"Phone", "VARCHAR(15)", "varchar(15)"},
-                      {"Preferred", "BOOLEAN", "boolean"}},
-                     "VendorNo",
-                     {}};
+const Table kVendorsTable { "VENDORS",
+    { { "VendorNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "VendorName", "VARCHAR(30)", "varchar(30)" },
+        { "Address1", "VARCHAR(30)", "varchar(30)" }, { "City", "VARCHAR(20)", "varchar(20)" },
+        { "State", "VARCHAR(20)", "varchar(20)" }, { "Zip", "VARCHAR(10)", "varchar(10)" },
+        { "Country", "VARCHAR(20)", "varchar(20)" }, { "Phone", "VARCHAR(15)", "varchar(15)" },
+        { "Preferred", "BOOLEAN", "boolean" } },
+    "VendorNo", {} };
 
-const Table kPartsTable{"PARTS",
-                   {{"PartNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                    {"VendorNo", "INTEGER", "integer"},
-                    {"Description", "VARCHAR(30)", "varchar(30)"},
-                    {"OnHand", "INTEGER", "integer"},
-                    {"OnOrder", "INTEGER", "integer"},
-                    {"Cost", "NUMERIC(10,2)", "numeric(10,2)"},
-                    {"ListPrice", "NUMERIC(10,2)", "numeric(10,2)"}},
-                   "PartNo",
-                   {"(\"VendorNo\") REFERENCES VENDORS(\"VendorNo\")"}};
+const Table kPartsTable { "PARTS",
+    { { "PartNo", "INTEGER NOT NULL", "integer NOT NULL" }, { "VendorNo", "INTEGER", "integer" },
+        { "Description", "VARCHAR(30)", "varchar(30)" }, { "OnHand", "INTEGER", "integer" },
+        { "OnOrder", "INTEGER", "integer" }, { "Cost", "NUMERIC(10,2)", "numeric(10,2)" },
+        { "ListPrice", "NUMERIC(10,2)", "numeric(10,2)" } },
+    "PartNo", { "(\"VendorNo\") REFERENCES VENDORS(\"VendorNo\")" } };
 
-const Table kEmployeeTable{"EMPLOYEE",
-                      {{"EmpNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                       {"LastName", "VARCHAR(20)", "varchar(20)"},
-                       {"FirstName", "VARCHAR(15)", "varchar(15)"},
-                       {"PhoneExt", "VARCHAR(4)", "varchar(4)"},
-                       {"HireDate", "DATE", "date"},
-                       {"Salary", "NUMERIC(10,2)", "numeric(10,2)"}},
-                      "EmpNo",
-                      {}};
+const Table kEmployeeTable { "EMPLOYEE",
+    { { "EmpNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "LastName", "VARCHAR(20)", "varchar(20)" }, { "FirstName", "VARCHAR(15)", "varchar(15)" },
+        { "PhoneExt", "VARCHAR(4)", "varchar(4)" }, { "HireDate", "DATE", "date" },
+        { "Salary", "NUMERIC(10,2)", "numeric(10,2)" } },
+    "EmpNo", {} };
 
-const Table kCustomerTable{"CUSTOMER",
-                      {{"CustNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                       {"Company", "VARCHAR(30)", "varchar(30)"},
-                       {"Addr1", "VARCHAR(30)", "varchar(30)"},
-                       {"Addr2", "VARCHAR(30)", "varchar(30)"},
-                       {"City", "VARCHAR(20)", "varchar(20)"},
-                       {"State", "VARCHAR(20)", "varchar(20)"},
-                       {"Zip", "VARCHAR(10)", "varchar(10)"},
-                       {"Country", "VARCHAR(20)", "varchar(20)"},
-                       {"Phone", "VARCHAR(15)", "varchar(15)"},
-                       {"FAX", "VARCHAR(15)", "varchar(15)"},
-                       {"TaxRate", "REAL", "double precision"},
-                       {"Contact", "VARCHAR(20)", "varchar(20)"},
-                       {"LastInvoiceDate", "TIMESTAMP", "timestamp"}},
-                      "CustNo",
-                      {}};
+const Table kCustomerTable { "CUSTOMER",
+    { { "CustNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "Company", "VARCHAR(30)", "varchar(30)" }, { "Addr1", "VARCHAR(30)", "varchar(30)" },
+        { "Addr2", "VARCHAR(30)", "varchar(30)" }, { "City", "VARCHAR(20)", "varchar(20)" },
+        { "State", "VARCHAR(20)", "varchar(20)" }, { "Zip", "VARCHAR(10)", "varchar(10)" },
+        { "Country", "VARCHAR(20)", "varchar(20)" }, { "Phone", "VARCHAR(15)", "varchar(15)" },
+        { "FAX", "VARCHAR(15)", "varchar(15)" }, { "TaxRate", "REAL", "double precision" },
+        { "Contact", "VARCHAR(20)", "varchar(20)" },
+        { "LastInvoiceDate", "TIMESTAMP", "timestamp" } },
+    "CustNo", {} };
 
-const Table kOrdersTable{"ORDERS",
-                    {{"OrderNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                     {"CustNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                     {"SaleDate", "TIMESTAMP", "timestamp"},
-                     {"ShipDate", "TIMESTAMP", "timestamp"},
-                     {"EmpNo", "INTEGER", "integer"},
-                     {"ShipToContact", "VARCHAR(20)", "varchar(20)"},
-                     {"ShipVIA", "VARCHAR(7)", "varchar(7)"},
-                     {"PO", "VARCHAR(15)", "varchar(15)"},
-                     {"Terms", "VARCHAR(6)", "varchar(6)"},
-                     {"PaymentMethod", "VARCHAR(7)", "varchar(7)"},
-                     {"ItemsTotal", "NUMERIC(12,2)", "numeric(12,2)"},
-                     {"TaxRate", "REAL", "double precision"},
-                     {"Freight", "NUMERIC(12,2)", "numeric(12,2)"},
-                     {"AmountPaid", "NUMERIC(12,2)", "numeric(12,2)"}},
-                    "OrderNo",
-                    {"(\"CustNo\") REFERENCES CUSTOMER(\"CustNo\")",
-                     "(\"EmpNo\") REFERENCES EMPLOYEE(\"EmpNo\")"}};
+const Table kOrdersTable { "ORDERS",
+    { { "OrderNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "CustNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "SaleDate", "TIMESTAMP", "timestamp" }, { "ShipDate", "TIMESTAMP", "timestamp" },
+        { "EmpNo", "INTEGER", "integer" }, { "ShipToContact", "VARCHAR(20)", "varchar(20)" },
+        { "ShipVIA", "VARCHAR(7)", "varchar(7)" }, { "PO", "VARCHAR(15)", "varchar(15)" },
+        { "Terms", "VARCHAR(6)", "varchar(6)" }, { "PaymentMethod", "VARCHAR(7)", "varchar(7)" },
+        { "ItemsTotal", "NUMERIC(12,2)", "numeric(12,2)" },
+        { "TaxRate", "REAL", "double precision" }, { "Freight", "NUMERIC(12,2)", "numeric(12,2)" },
+        { "AmountPaid", "NUMERIC(12,2)", "numeric(12,2)" } },
+    "OrderNo",
+    { "(\"CustNo\") REFERENCES CUSTOMER(\"CustNo\")",
+        "(\"EmpNo\") REFERENCES EMPLOYEE(\"EmpNo\")" } };
 
-const Table kItemsTable{"ITEMS",
-                   {{"OrderNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                    {"ItemNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                    {"PartNo", "INTEGER", "integer"},
-                    {"Qty", "INTEGER", "integer"},
-                    {"Discount", "REAL", "double precision"}},
-                   "\"OrderNo\", \"ItemNo\"",
-                   {"(\"OrderNo\") REFERENCES ORDERS(\"OrderNo\")",
-                    "(\"PartNo\") REFERENCES PARTS(\"PartNo\")"}};
+const Table kItemsTable { "ITEMS",
+    { { "OrderNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "ItemNo", "INTEGER NOT NULL", "integer NOT NULL" }, { "PartNo", "INTEGER", "integer" },
+        { "Qty", "INTEGER", "integer" }, { "Discount", "REAL", "double precision" } },
+    "\"OrderNo\", \"ItemNo\"",
+    { "(\"OrderNo\") REFERENCES ORDERS(\"OrderNo\")",
+        "(\"PartNo\") REFERENCES PARTS(\"PartNo\")" } };
 
-const Table kPlantsTable{"PLANTS",
-                    {{"PlantNo", "INTEGER NOT NULL", "integer NOT NULL"},
-                     {"CommonName", "VARCHAR(30)", "varchar(30)"},
-                     {"LatinName", "VARCHAR(40)", "varchar(40)"},
-                     {"Category", "VARCHAR(15)", "varchar(15)"},
-                     {"HeightCm", "INTEGER", "integer"},
-                     {"Notes", "TEXT", "text"},
-                     {"Picture", "BLOB", "bytea"}},
-                    "PlantNo",
-                    {}};
+const Table kPlantsTable { "PLANTS",
+    { { "PlantNo", "INTEGER NOT NULL", "integer NOT NULL" },
+        { "CommonName", "VARCHAR(30)", "varchar(30)" },
+        { "LatinName", "VARCHAR(40)", "varchar(40)" }, { "Category", "VARCHAR(15)", "varchar(15)" },
+        { "HeightCm", "INTEGER", "integer" }, { "Notes", "TEXT", "text" },
+        { "Picture", "BLOB", "bytea" } },
+    "PlantNo", {} };
 
 std::string quoted(const char *name)
 {
@@ -346,8 +317,7 @@ private:
         else if (auto p = std::get_if<Stamp>(&v))
             bindText(i, stampText(p->seconds));
         else if (auto p = std::get_if<Blob>(&v))
-            sqlite3_bind_blob(m_insert, i, p->bytes.data(), int(p->bytes.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_blob(m_insert, i, p->bytes.data(), int(p->bytes.size()), SQLITE_TRANSIENT);
     }
     void bindText(int i, const std::string &s)
     {
@@ -375,7 +345,8 @@ private:
 class PgSink : public Sink
 {
 public:
-    explicit PgSink(const fs::path &file) : m_out(file, std::ios::binary)
+    explicit PgSink(const fs::path &file)
+        : m_out(file, std::ios::binary)
     {
         if (!m_out)
             throw std::runtime_error("cannot create " + file.string());
@@ -448,11 +419,20 @@ private:
     {
         for (char c : s) {
             switch (c) {
-            case '\\': m_line += "\\\\"; break;
-            case '\t': m_line += "\\t"; break;
-            case '\n': m_line += "\\n"; break;
-            case '\r': m_line += "\\r"; break;
-            default: m_line += c;
+            case '\\':
+                m_line += "\\\\";
+                break;
+            case '\t':
+                m_line += "\\t";
+                break;
+            case '\n':
+                m_line += "\\n";
+                break;
+            case '\r':
+                m_line += "\\r";
+                break;
+            default:
+                m_line += c;
             }
         }
     }
@@ -473,7 +453,10 @@ private:
 class BothSinks
 {
 public:
-    BothSinks(SqliteSink &a, PgSink &b) : m_a(a), m_b(b) {}
+    BothSinks(SqliteSink &a, PgSink &b)
+        : m_a(a)
+        , m_b(b)
+    { }
     void begin(const Table &t)
     {
         m_a.begin(t);
@@ -507,69 +490,63 @@ struct Place
 };
 
 const Place kPlaces[] = {
-    {"Santa Rosa", "CA", "US", "99999", "707"},  {"Galveston", "TX", "US", "99999", "409"},
-    {"Bellingham", "WA", "US", "99999", "360"},  {"Annapolis", "MD", "US", "99999", "410"},
-    {"Asheville", "NC", "US", "99999", "828"},   {"Burlington", "VT", "US", "99999", "802"},
-    {"Bremen", nullptr, "Germany", "99999", "0421"},
-    {"Málaga", nullptr, "Spain", "99999", "952"},
-    {"Göteborg", nullptr, "Sweden", "999 99", "031"},
-    {"Brest", nullptr, "France", "99999", "02"},
-    {"Cork", nullptr, "Ireland", "A99 AA99", "021"},
-    {"Cairns", "QLD", "Australia", "9999", "07"},
-    {"Victoria", "BC", "Canada", "A9A 9A9", "250"},
-    {"Ghent", nullptr, "Belgium", "9999", "09"},
-    {"Århus", nullptr, "Denmark", "9999", "86"},
-    {"Nassau", nullptr, "Bahamas", "", "242"}, // no postal codes there: Zip stays NULL
+    { "Santa Rosa", "CA", "US", "99999", "707" }, { "Galveston", "TX", "US", "99999", "409" },
+    { "Bellingham", "WA", "US", "99999", "360" }, { "Annapolis", "MD", "US", "99999", "410" },
+    { "Asheville", "NC", "US", "99999", "828" }, { "Burlington", "VT", "US", "99999", "802" },
+    { "Bremen", nullptr, "Germany", "99999", "0421" },
+    { "Málaga", nullptr, "Spain", "99999", "952" },
+    { "Göteborg", nullptr, "Sweden", "999 99", "031" },
+    { "Brest", nullptr, "France", "99999", "02" },
+    { "Cork", nullptr, "Ireland", "A99 AA99", "021" },
+    { "Cairns", "QLD", "Australia", "9999", "07" },
+    { "Victoria", "BC", "Canada", "A9A 9A9", "250" }, { "Ghent", nullptr, "Belgium", "9999", "09" },
+    { "Århus", nullptr, "Denmark", "9999", "86" },
+    { "Nassau", nullptr, "Bahamas", "", "242" }, // no postal codes there: Zip stays NULL
 };
 
-const char *const kCompanyHeads[] = {
-    "Amber Meadow", "Blue Heron",  "Copper Beech", "Driftwood",   "Elm Hollow",  "Foxglove",
-    "Granite Hill", "Hazel Grove", "Ivy Lane",     "Juniper",     "Kestrel",     "Larkspur",
-    "Moss Bank",    "Nettlebed",   "Oak Terrace",  "Primrose",    "Quince Tree", "Rowan",
-    "Sage & Thyme", "Thistle",     "Upper Field",  "Violet Row",  "Willow Bend", "Yarrow"};
-const char *const kCompanyTails[] = {"Garden Centre", "Nursery",   "Landscaping", "Growers",
-                                     "Outdoor",       "Seed Shop", "Plant Hall",  "Greenhouses"};
+const char *const kCompanyHeads[] = { "Amber Meadow", "Blue Heron", "Copper Beech", "Driftwood",
+    "Elm Hollow", "Foxglove", "Granite Hill", "Hazel Grove", "Ivy Lane", "Juniper", "Kestrel",
+    "Larkspur", "Moss Bank", "Nettlebed", "Oak Terrace", "Primrose", "Quince Tree", "Rowan",
+    "Sage & Thyme", "Thistle", "Upper Field", "Violet Row", "Willow Bend", "Yarrow" };
+const char *const kCompanyTails[] = { "Garden Centre", "Nursery", "Landscaping", "Growers",
+    "Outdoor", "Seed Shop", "Plant Hall", "Greenhouses" };
 // A few names with Windows-1252 letters and quotes, placed among the first customers.
-const char *const kSpecialCompanies[] = {"Café Müller", "O'Hara Gardens", "Peña Viveros S.L.",
-                                         "Åsa Trädgård AB", "Jardin Français", "Ørsted Planteskole"};
+const char *const kSpecialCompanies[] = { "Café Müller", "O'Hara Gardens", "Peña Viveros S.L.",
+    "Åsa Trädgård AB", "Jardin Français", "Ørsted Planteskole" };
 
-const char *const kFirstNames[] = {"Ana",  "Ben",  "Clara", "Dmitri", "Elena", "Farid",
-                                   "Greta", "Hugo", "Inès",  "Jonas",  "Kaia",  "Luis",
-                                   "Mona", "Nils", "Olga",  "Pavel",  "Rosa",  "Sven",
-                                   "Tara", "Umar", "Vera",  "Walt",   "Yuki",  "Zoë"};
-const char *const kLastNames[] = {"Abbott", "Brandt",   "Castillo", "Dunmore", "Eriksen",
-                                  "Fuentes", "Gallagher", "Holm",    "Ivers",   "Jäger",
-                                  "Kowal",  "Lindqvist", "Moreau",   "Nakamura", "Okafor",
-                                  "Pryce",  "Quint",    "Ruiz",     "Stroud",  "Tanaka",
-                                  "Ulrich", "Varga",    "Whitlock", "Young"};
-const char *const kStreets[] = {"Mill Lane", "Station Road", "Orchard Way", "Harbour Street",
-                                "Chapel Row", "Meadow Drive", "Bridge Street", "Quarry Road"};
+const char *const kFirstNames[] = { "Ana", "Ben", "Clara", "Dmitri", "Elena", "Farid", "Greta",
+    "Hugo", "Inès", "Jonas", "Kaia", "Luis", "Mona", "Nils", "Olga", "Pavel", "Rosa", "Sven",
+    "Tara", "Umar", "Vera", "Walt", "Yuki", "Zoë" };
+const char *const kLastNames[] = { "Abbott", "Brandt", "Castillo", "Dunmore", "Eriksen", "Fuentes",
+    "Gallagher", "Holm", "Ivers", "Jäger", "Kowal", "Lindqvist", "Moreau", "Nakamura", "Okafor",
+    "Pryce", "Quint", "Ruiz", "Stroud", "Tanaka", "Ulrich", "Varga", "Whitlock", "Young" };
+const char *const kStreets[] = { "Mill Lane", "Station Road", "Orchard Way", "Harbour Street",
+    "Chapel Row", "Meadow Drive", "Bridge Street", "Quarry Road" };
 
-const char *const kVendorNames[] = {"Greenleaf Tools",     "Terra Werk GmbH",   "Hortus Supply",
-                                    "Sunfield Imports",    "Brookside Metals",  "Östergren Redskap",
-                                    "Fernhill Pottery",    "Meadowlark Seeds",  "Ironwood Works",
-                                    "Lumière Jardin",      "Cedar & Stone",     "Pacific Drip Systems"};
+const char *const kVendorNames[]
+    = { "Greenleaf Tools", "Terra Werk GmbH", "Hortus Supply", "Sunfield Imports",
+          "Brookside Metals", "Östergren Redskap", "Fernhill Pottery", "Meadowlark Seeds",
+          "Ironwood Works", "Lumière Jardin", "Cedar & Stone", "Pacific Drip Systems" };
 
 struct PartSpec
 {
     const char *description;
     int costCents;
 };
-const PartSpec kParts[] = {
-    {"Hand trowel", 450},         {"Pruning shears", 1290},    {"Watering can 10L", 890},
-    {"Garden hose 25m", 2150},    {"Leaf rake", 1120},         {"Border spade", 2480},
-    {"Wheelbarrow", 6400},        {"Seed tray, 10 pack", 560}, {"Compost bin 300L", 3900},
-    {"Plant food 1kg", 610},      {"Gloves, pair", 380},       {"Hedge trimmer", 8900},
-    {"Oscillating sprinkler", 1750}, {"Terracotta pot 30cm", 720}, {"Kneeling pad", 340},
-    {"Bird feeder", 990},         {"Potting soil 40L", 520},   {"Bulb planter", 640},
-    {"Jute twine roll", 180},     {"Greenhouse film 5m", 2790}, {"Cold frame", 11900},
-    {"Rain barrel 200L", 4500},   {"Soil thermometer", 430},   {"Bamboo canes, 20", 650},
-    {"Garden fork", 2290},        {"Loppers", 2650},           {"Mower blade", 1480},
-    {"Drip irrigation kit", 3350}, {"Slug trap", 290},         {"Tool belt", 1190},
-    {"Weeding knife", 560},       {"Raised bed kit", 8200},    {"Plant labels, 50", 240},
-    {"Mulch 50L", 610},           {"Insect hotel", 1690},      {"Shade netting 4m", 1370},
-    {"Fruit picker", 1590},       {"Secateur holster", 420},   {"Trellis panel", 1850},
-    {"Solar path light", 1090}};
+const PartSpec kParts[] = { { "Hand trowel", 450 }, { "Pruning shears", 1290 },
+    { "Watering can 10L", 890 }, { "Garden hose 25m", 2150 }, { "Leaf rake", 1120 },
+    { "Border spade", 2480 }, { "Wheelbarrow", 6400 }, { "Seed tray, 10 pack", 560 },
+    { "Compost bin 300L", 3900 }, { "Plant food 1kg", 610 }, { "Gloves, pair", 380 },
+    { "Hedge trimmer", 8900 }, { "Oscillating sprinkler", 1750 }, { "Terracotta pot 30cm", 720 },
+    { "Kneeling pad", 340 }, { "Bird feeder", 990 }, { "Potting soil 40L", 520 },
+    { "Bulb planter", 640 }, { "Jute twine roll", 180 }, { "Greenhouse film 5m", 2790 },
+    { "Cold frame", 11900 }, { "Rain barrel 200L", 4500 }, { "Soil thermometer", 430 },
+    { "Bamboo canes, 20", 650 }, { "Garden fork", 2290 }, { "Loppers", 2650 },
+    { "Mower blade", 1480 }, { "Drip irrigation kit", 3350 }, { "Slug trap", 290 },
+    { "Tool belt", 1190 }, { "Weeding knife", 560 }, { "Raised bed kit", 8200 },
+    { "Plant labels, 50", 240 }, { "Mulch 50L", 610 }, { "Insect hotel", 1690 },
+    { "Shade netting 4m", 1370 }, { "Fruit picker", 1590 }, { "Secateur holster", 420 },
+    { "Trellis panel", 1850 }, { "Solar path light", 1090 } };
 
 struct PlantSpec
 {
@@ -581,30 +558,31 @@ struct PlantSpec
     const char *notes;
 };
 const PlantSpec kPlants[] = {
-    {"Sunset Marigold", "Tagetes aurora", "Annual", 35, 0xF08020,
-     "Bright orange heads from June to frost.\nDeadhead weekly to keep the flowers coming."},
-    {"Blue Bell Creeper", "Campanula serpens", "Perennial", 15, 0x4060D0,
-     "Spreads along walls and paving cracks.\nLikes part shade and a dry summer."},
-    {"Ruby Yarrow", "Achillea rubra", "Perennial", 60, 0xC02040,
-     "Flat red umbels loved by hoverflies.\nCut back after the first flush."},
-    {"Snow Cushion", "Arabis nivea", "Alpine", 10, 0xF4F4F4,
-     "White mats in early spring; needs sharp drainage."},
-    {"Lemon Drop Tulip", "Tulipa citrina", "Bulb", 40, 0xF0E040,
-     "Plant bulbs in November, 15 cm deep.\nLifts well for storage in a dry shed."},
-    {"Violet Sage", "Salvia violacea", "Perennial", 70, 0x8040B0,
-     "Aromatic leaves; flowers again if cut in July."},
-    {"Coral Bells", "Heuchera corallina", "Perennial", 45, 0xF06070,
-     "Evergreen leaves in bronze tones; tiny coral flowers on wiry stems."},
-    {"Midnight Pansy", "Viola nocturna", "Biennial", 20, 0x302060,
-     "Near-black faces with a gold eye. Sow in late summer for spring colour."},
-    {"Peach Foxglove", "Digitalis persica", "Biennial", 120, 0xF0B090,
-     "Tall spires for the back of a border. Every part is poisonous."},
-    {"Green Wave Fern", "Dryopteris undulata", "Fern", 80, 0x40A040,
-     "For deep shade under trees. Keep the crown above the soil."},
-    {"Rose Campion", "Lychnis rosea", "Perennial", 55, 0xE040A0,
-     "Silver felted leaves; self-seeds freely in gravel."},
-    {"Saffron Crocus", "Crocus aureus", "Bulb", 12, 0xE0A020,
-     "One of the first flowers of the year.\nNaturalises in short grass."}};
+    { "Sunset Marigold", "Tagetes aurora", "Annual", 35, 0xF08020,
+        "Bright orange heads from June to frost.\nDeadhead weekly to keep the flowers coming." },
+    { "Blue Bell Creeper", "Campanula serpens", "Perennial", 15, 0x4060D0,
+        "Spreads along walls and paving cracks.\nLikes part shade and a dry summer." },
+    { "Ruby Yarrow", "Achillea rubra", "Perennial", 60, 0xC02040,
+        "Flat red umbels loved by hoverflies.\nCut back after the first flush." },
+    { "Snow Cushion", "Arabis nivea", "Alpine", 10, 0xF4F4F4,
+        "White mats in early spring; needs sharp drainage." },
+    { "Lemon Drop Tulip", "Tulipa citrina", "Bulb", 40, 0xF0E040,
+        "Plant bulbs in November, 15 cm deep.\nLifts well for storage in a dry shed." },
+    { "Violet Sage", "Salvia violacea", "Perennial", 70, 0x8040B0,
+        "Aromatic leaves; flowers again if cut in July." },
+    { "Coral Bells", "Heuchera corallina", "Perennial", 45, 0xF06070,
+        "Evergreen leaves in bronze tones; tiny coral flowers on wiry stems." },
+    { "Midnight Pansy", "Viola nocturna", "Biennial", 20, 0x302060,
+        "Near-black faces with a gold eye. Sow in late summer for spring colour." },
+    { "Peach Foxglove", "Digitalis persica", "Biennial", 120, 0xF0B090,
+        "Tall spires for the back of a border. Every part is poisonous." },
+    { "Green Wave Fern", "Dryopteris undulata", "Fern", 80, 0x40A040,
+        "For deep shade under trees. Keep the crown above the soil." },
+    { "Rose Campion", "Lychnis rosea", "Perennial", 55, 0xE040A0,
+        "Silver felted leaves; self-seeds freely in gravel." },
+    { "Saffron Crocus", "Crocus aureus", "Bulb", 12, 0xE0A020,
+        "One of the first flowers of the year.\nNaturalises in short grass." }
+};
 
 // A 32 x 32 24-bit BMP of a flower: petals on a pale ground, a darker heart. Drawn by hand so
 // the pictures are our own and the bytes are the same on every run.
@@ -695,11 +673,11 @@ void vendors(BothSinks &out, Rng &rng)
     int no = 2000;
     for (const char *name : kVendorNames) {
         const Place &p = rng.pick(kPlaces);
-        out.row({int64_t(no += 10), std::string(name),
-                 std::to_string(rng.range(1, 240)) + " " + rng.pick(kStreets),
-                 std::string(p.city), p.state ? Value(std::string(p.state)) : Value(Null{}),
-                 *p.zipPattern ? Value(fill(rng, p.zipPattern)) : Value(Null{}),
-                 std::string(p.country), phone(rng, p), rng.chance(40)});
+        out.row({ int64_t(no += 10), std::string(name),
+            std::to_string(rng.range(1, 240)) + " " + rng.pick(kStreets), std::string(p.city),
+            p.state ? Value(std::string(p.state)) : Value(Null {}),
+            *p.zipPattern ? Value(fill(rng, p.zipPattern)) : Value(Null {}), std::string(p.country),
+            phone(rng, p), rng.chance(40) });
     }
     out.end(kVendorsTable);
 }
@@ -718,10 +696,10 @@ void parts(BothSinks &out, Rng &rng)
     out.begin(kPartsTable);
     for (int i = 0; i < kPartCount; ++i) {
         const int vendor = rng.range(0, kVendorCount - 1);
-        out.row({int64_t(1000 + i), int64_t(2010 + 10 * vendor),
-                 std::string(kParts[i].description), int64_t(rng.range(0, 400)),
-                 rng.chance(80) ? Value(int64_t(rng.range(0, 100))) : Value(Null{}),
-                 Money{kParts[i].costCents}, Money{listPriceOf(i)}});
+        out.row({ int64_t(1000 + i), int64_t(2010 + 10 * vendor),
+            std::string(kParts[i].description), int64_t(rng.range(0, 400)),
+            rng.chance(80) ? Value(int64_t(rng.range(0, 100))) : Value(Null {}),
+            Money { kParts[i].costCents }, Money { listPriceOf(i) } });
     }
     out.end(kPartsTable);
 }
@@ -731,10 +709,10 @@ void employees(BothSinks &out, Rng &rng)
     out.begin(kEmployeeTable);
     const int firstHire = daysFromCivil(2010, 3, 1);
     for (int i = 0; i < kEmployeeCount; ++i) {
-        out.row({int64_t(100 + 5 * i), std::string(rng.pick(kLastNames)),
-                 std::string(rng.pick(kFirstNames)), fill(rng, "999"),
-                 Date{firstHire + rng.range(0, 3000)},
-                 Money{int64_t(rng.range(2800, 9500)) * 1000}});
+        out.row({ int64_t(100 + 5 * i), std::string(rng.pick(kLastNames)),
+            std::string(rng.pick(kFirstNames)), fill(rng, "999"),
+            Date { firstHire + rng.range(0, 3000) },
+            Money { int64_t(rng.range(2800, 9500)) * 1000 } });
     }
     out.end(kEmployeeTable);
 }
@@ -782,8 +760,8 @@ std::vector<ItemDraw> drawItems(Rng &rng)
     return items;
 }
 
-OrderFacts ordersAndItems(BothSinks &out, Rng &rng, const Scale &scale,
-                          const std::vector<std::string> &contacts)
+OrderFacts ordersAndItems(
+    BothSinks &out, Rng &rng, const Scale &scale, const std::vector<std::string> &contacts)
 {
     OrderFacts facts;
     facts.lastInvoice.assign(size_t(scale.customers), 0);
@@ -795,9 +773,9 @@ OrderFacts ordersAndItems(BothSinks &out, Rng &rng, const Scale &scale,
     if (buyers.empty() && scale.orders > 0)
         throw std::runtime_error("orders need at least one customer that buys");
 
-    const char *const shipVia[] = {"UPS", "FedEx", "DHL", "Post", "Courier", "Freight"};
-    const char *const terms[] = {"Net 30", "Net 60", "COD", "Prepay", "FOB"};
-    const char *const payment[] = {"Credit", "Check", "Cash", "Invoice", "Wire"};
+    const char *const shipVia[] = { "UPS", "FedEx", "DHL", "Post", "Courier", "Freight" };
+    const char *const terms[] = { "Net 30", "Net 60", "COD", "Prepay", "FOB" };
+    const char *const payment[] = { "Credit", "Check", "Cash", "Invoice", "Wire" };
     const int64_t firstSale = int64_t(daysFromCivil(2019, 1, 2)) * 86400;
     const int64_t saleSpan = int64_t(6 * 365) * 86400;
     const uint64_t itemSeed = rng.next();
@@ -819,14 +797,13 @@ OrderFacts ordersAndItems(BothSinks &out, Rng &rng, const Scale &scale,
         int64_t &last = facts.lastInvoice[size_t(customer)];
         last = std::max(last, sale);
         const std::string &contact = contacts[size_t(customer)];
-        out.row({int64_t(1001 + o), custNoOf(customer), Stamp{sale},
-                 shipped ? Value(Stamp{ship}) : Null{},
-                 rng.chance(95) ? Value(int64_t(100 + 5 * rng.range(0, kEmployeeCount - 1)))
-                                : Null{},
-                 contact.empty() ? Value(Null{}) : Value(contact), std::string(rng.pick(shipVia)),
-                 rng.chance(60) ? Value(fill(rng, "PO-99999")) : Null{},
-                 std::string(rng.pick(terms)), std::string(rng.pick(payment)), Money{total},
-                 taxRate, Money{freight}, Money{paid}});
+        out.row({ int64_t(1001 + o), custNoOf(customer), Stamp { sale },
+            shipped ? Value(Stamp { ship }) : Null {},
+            rng.chance(95) ? Value(int64_t(100 + 5 * rng.range(0, kEmployeeCount - 1))) : Null {},
+            contact.empty() ? Value(Null {}) : Value(contact), std::string(rng.pick(shipVia)),
+            rng.chance(60) ? Value(fill(rng, "PO-99999")) : Null {}, std::string(rng.pick(terms)),
+            std::string(rng.pick(payment)), Money { total }, taxRate, Money { freight },
+            Money { paid } });
     }
     out.end(kOrdersTable);
 
@@ -835,8 +812,8 @@ OrderFacts ordersAndItems(BothSinks &out, Rng &rng, const Scale &scale,
     for (int o = 0; o < scale.orders; ++o) {
         int64_t itemNo = 0;
         for (const ItemDraw &i : drawItems(replay)) {
-            out.row({int64_t(1001 + o), ++itemNo, int64_t(1000 + i.part), int64_t(i.qty),
-                     double(i.discount)});
+            out.row({ int64_t(1001 + o), ++itemNo, int64_t(1000 + i.part), int64_t(i.qty),
+                double(i.discount) });
         }
     }
     out.end(kItemsTable);
@@ -844,22 +821,22 @@ OrderFacts ordersAndItems(BothSinks &out, Rng &rng, const Scale &scale,
 }
 
 void customers(BothSinks &out, Rng &rng, const Scale &scale,
-               const std::vector<std::string> &contacts, const OrderFacts &facts)
+    const std::vector<std::string> &contacts, const OrderFacts &facts)
 {
     out.begin(kCustomerTable);
     for (int c = 0; c < scale.customers; ++c) {
         const Place &p = kPlaces[rng.next() % std::size(kPlaces)];
         const int64_t last = facts.lastInvoice[size_t(c)];
-        out.row({custNoOf(c), companyName(rng, c),
-                 std::to_string(rng.range(1, 999)) + " " + rng.pick(kStreets),
-                 rng.chance(15) ? Value("Unit " + std::to_string(rng.range(1, 40))) : Null{},
-                 std::string(p.city), p.state ? Value(std::string(p.state)) : Null{},
-                 *p.zipPattern && rng.chance(95) ? Value(fill(rng, p.zipPattern)) : Null{},
-                 std::string(p.country), rng.chance(97) ? Value(phone(rng, p)) : Null{},
-                 rng.chance(50) ? Value(phone(rng, p)) : Null{},
-                 rng.chance(40) ? 0.0 : double(rng.range(10, 90)) / 10.0,
-                 contacts[size_t(c)].empty() ? Value(Null{}) : Value(contacts[size_t(c)]),
-                 last ? Value(Stamp{last}) : Null{}});
+        out.row({ custNoOf(c), companyName(rng, c),
+            std::to_string(rng.range(1, 999)) + " " + rng.pick(kStreets),
+            rng.chance(15) ? Value("Unit " + std::to_string(rng.range(1, 40))) : Null {},
+            std::string(p.city), p.state ? Value(std::string(p.state)) : Null {},
+            *p.zipPattern && rng.chance(95) ? Value(fill(rng, p.zipPattern)) : Null {},
+            std::string(p.country), rng.chance(97) ? Value(phone(rng, p)) : Null {},
+            rng.chance(50) ? Value(phone(rng, p)) : Null {},
+            rng.chance(40) ? 0.0 : double(rng.range(10, 90)) / 10.0,
+            contacts[size_t(c)].empty() ? Value(Null {}) : Value(contacts[size_t(c)]),
+            last ? Value(Stamp { last }) : Null {} });
     }
     out.end(kCustomerTable);
 }
@@ -869,9 +846,9 @@ void plants(BothSinks &out)
     out.begin(kPlantsTable);
     int i = 0;
     for (const PlantSpec &p : kPlants) {
-        out.row({int64_t(++i), std::string(p.common), std::string(p.latin),
-                 std::string(p.category), int64_t(p.height), std::string(p.notes),
-                 Blob{flowerBitmap(p.petal, 5 + i % 4)}});
+        out.row({ int64_t(++i), std::string(p.common), std::string(p.latin),
+            std::string(p.category), int64_t(p.height), std::string(p.notes),
+            Blob { flowerBitmap(p.petal, 5 + i % 4) } });
     }
     out.end(kPlantsTable);
 }
@@ -893,9 +870,9 @@ void generate(const fs::path &dir, const Scale &scale)
         employees(both, rng);
         std::vector<std::string> contacts;
         for (int c = 0; c < scale.customers; ++c) {
-            contacts.push_back(c % 13 == 5 ? std::string()
-                                           : std::string(rng.pick(kFirstNames)) + " "
-                                                     + rng.pick(kLastNames));
+            contacts.push_back(c % 13 == 5
+                    ? std::string()
+                    : std::string(rng.pick(kFirstNames)) + " " + rng.pick(kLastNames));
         }
         // Orders come before customers: LastInvoiceDate is each customer's last sale. Neither
         // output checks foreign keys while loading (PostgreSQL gets them after the data).
@@ -904,7 +881,7 @@ void generate(const fs::path &dir, const Scale &scale)
         customers(both, rng, scale, contacts, facts);
         plants(both);
         sqlite.finish();
-        pg.finish({&kPartsTable, &kOrdersTable, &kItemsTable});
+        pg.finish({ &kPartsTable, &kOrdersTable, &kItemsTable });
     }
     fs::rename(dbPart, db);
     fs::rename(scriptPart, script);

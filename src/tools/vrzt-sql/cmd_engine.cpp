@@ -1,0 +1,220 @@
+// The engine commands of vrzt-sql: aliases, the tables of an alias, a statement run on an alias
+// and a table copy between aliases.
+
+#include "commands.h"
+#include "csvwriter.h"
+
+#include "base/ansicodec.h"
+#include "base/error.h"
+#include "engine/session.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace {
+
+// The command's options: flags, single values and repeatable values; anything else is an
+// operand. Raises VrError for an unknown option or a missing value.
+struct Options
+{
+    QStringList flags;
+    QHash<QString, QString> values;
+    QHash<QString, QStringList> lists;
+    QStringList operands;
+
+    bool has(const char *flag) const { return flags.contains(QLatin1String(flag)); }
+    QString value(const char *name) const { return values.value(QLatin1String(name)); }
+    bool hasValue(const char *name) const { return values.contains(QLatin1String(name)); }
+};
+
+Options parseOptions(const QString &command, const QStringList &args, const QStringList &flagNames,
+    const QStringList &valueNames, const QStringList &listNames = {})
+{
+    Options o;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (!a.startsWith(QLatin1String("--"))) {
+            o.operands << a;
+            continue;
+        }
+        const QString name = a.mid(2);
+        if (flagNames.contains(name)) {
+            o.flags << name;
+            continue;
+        }
+        const bool single = valueNames.contains(name);
+        if (!single && !listNames.contains(name))
+            throw VrError(QStringLiteral("vrzt-sql %1: unknown option %2").arg(command, a));
+        if (i + 1 >= args.size())
+            throw VrError(QStringLiteral("vrzt-sql %1: %2 needs a value").arg(command, a));
+        const QString v = args.at(++i);
+        if (single) {
+            if (o.values.contains(name))
+                throw VrError(QStringLiteral("vrzt-sql %1: %2 given twice").arg(command, a));
+            o.values.insert(name, v);
+        } else {
+            o.lists[name] << v;
+        }
+    }
+    return o;
+}
+
+void noOperands(const QString &command, const Options &o)
+{
+    if (!o.operands.isEmpty())
+        throw VrError(
+            QStringLiteral("vrzt-sql %1: unexpected argument %2").arg(command, o.operands.first()));
+}
+
+QString requiredValue(const QString &command, const Options &o, const char *name)
+{
+    const QString v = o.value(name);
+    if (v.isEmpty())
+        throw VrError(
+            QStringLiteral("vrzt-sql %1: --%2 is required").arg(command, QLatin1String(name)));
+    return v;
+}
+
+// SQL files written on Linux are UTF-8; those of the system's own SQL window are Windows-1252.
+QString readSqlFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
+    const QByteArray bytes = f.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? AnsiCodec::decode(bytes) : text;
+}
+
+// The statement of --sql or of the one FILE.SQL operand, as lines.
+QStringList statementOf(const QString &command, const Options &o, bool fileAllowed)
+{
+    const bool inline_ = o.hasValue("sql");
+    if (inline_ && !o.operands.isEmpty())
+        throw VrError(QStringLiteral("vrzt-sql %1: give --sql or a file, not both").arg(command));
+    if (o.operands.size() > 1 || (!fileAllowed && !o.operands.isEmpty()))
+        throw VrError(
+            QStringLiteral("vrzt-sql %1: unexpected argument %2").arg(command, o.operands.last()));
+    const QString text = inline_ ? o.value("sql")
+        : o.operands.isEmpty()   ? QString()
+                                 : readSqlFile(o.operands.first());
+    if (text.trimmed().isEmpty())
+        throw VrError(QStringLiteral("vrzt-sql %1: no SQL statement given").arg(command));
+    return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+}
+
+// Whether a statement returns records; the others run as statements without a result.
+bool returnsRecords(const QStringList &sql)
+{
+    static const QRegularExpression firstWord(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+    const QRegularExpressionMatch m = firstWord.match(sql.join(u'\n'));
+    if (!m.hasMatch())
+        return true; // let the database report what it makes of it
+    static const QStringList queryWords { QStringLiteral("SELECT"), QStringLiteral("WITH"),
+        QStringLiteral("VALUES"), QStringLiteral("TABLE"), QStringLiteral("PRAGMA"),
+        QStringLiteral("EXPLAIN"), QStringLiteral("SHOW") };
+    return queryWords.contains(m.captured(1).toUpper());
+}
+
+void writeLines(QTextStream &out, const QStringList &lines)
+{
+    for (const QString &l : lines)
+        out << l << '\n';
+}
+
+} // namespace
+
+int cmdAliases(CommandContext &ctx)
+{
+    const QString cmd = QStringLiteral("aliases");
+    const Options o = parseOptions(
+        cmd, ctx.args, { QStringLiteral("persistent") }, { QStringLiteral("alias") });
+    noOperands(cmd, o);
+    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    if (o.hasValue("alias"))
+        writeLines(ctx.out, engine.aliasParams(requiredValue(cmd, o, "alias")));
+    else
+        writeLines(ctx.out, engine.aliasNames(o.has("persistent")));
+    return 0;
+}
+
+int cmdTablesOfAlias(CommandContext &ctx)
+{
+    const QString cmd = QStringLiteral("tables");
+    const Options o
+        = parseOptions(cmd, ctx.args, { QStringLiteral("system") }, { QStringLiteral("alias") });
+    noOperands(cmd, o);
+    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    writeLines(ctx.out, engine.tableNames(requiredValue(cmd, o, "alias"), o.has("system")));
+    return 0;
+}
+
+int cmdRunOnAlias(CommandContext &ctx)
+{
+    const QString cmd = QStringLiteral("run");
+    const Options o
+        = parseOptions(cmd, ctx.args, {}, { QStringLiteral("alias"), QStringLiteral("sql") });
+    const QString alias = requiredValue(cmd, o, "alias");
+    const QStringList sql = statementOf(cmd, o, true);
+    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    if (!returnsRecords(sql)) {
+        engine.execSql(alias, sql);
+        return 0;
+    }
+    std::unique_ptr<TDataset> data = engine.openQuery(alias, sql);
+    CsvWriter(ctx.out).writeAll(*data);
+    return 0;
+}
+
+int cmdCopy(CommandContext &ctx)
+{
+    const QString cmd = QStringLiteral("copy");
+    const Options o = parseOptions(cmd, ctx.args, {},
+        { QStringLiteral("from"), QStringLiteral("table"), QStringLiteral("sql"),
+            QStringLiteral("to"), QStringLiteral("limit") },
+        { QStringLiteral("map") });
+    const QString from = requiredValue(cmd, o, "from");
+    const QString to = requiredValue(cmd, o, "to");
+    const qsizetype colon = to.indexOf(u':');
+    if (colon <= 0 || colon == to.size() - 1)
+        throw VrError(QStringLiteral("vrzt-sql copy: --to takes ALIAS:TABLE, not %1").arg(to));
+    if (o.hasValue("table") == o.hasValue("sql"))
+        throw VrError(QStringLiteral("vrzt-sql copy: give either --table or --sql"));
+
+    TCopyRequest request;
+    request.database = to.left(colon);
+    request.tableName = to.mid(colon + 1);
+    request.mapping = o.lists.value(QStringLiteral("map"));
+    if (o.hasValue("limit")) {
+        bool ok = false;
+        request.recordLimit = o.value("limit").toLongLong(&ok);
+        if (!ok || request.recordLimit < 0)
+            throw VrError(QStringLiteral("vrzt-sql copy: --limit takes a count of records (0 = "
+                                         "all), not %1")
+                              .arg(o.value("limit")));
+    }
+
+    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    std::unique_ptr<TDataset> source;
+    if (o.hasValue("table")) {
+        noOperands(cmd, o);
+        source = engine.openTable(from, o.value("table"));
+    } else {
+        source = engine.openQuery(from, statementOf(cmd, o, false));
+    }
+
+    // One line a percent step, so a log or a pipe reads the same as a terminal.
+    int shown = -1;
+    const TProgressCallback progress = [&](qint16 percent, const QString &message) {
+        if (percent != shown) {
+            shown = percent;
+            ctx.err << percent << "% " << message << Qt::endl;
+        }
+        return true;
+    };
+    const qint64 copied = engine.copyTable(*source, request, progress);
+    ctx.out << copied << (copied == 1 ? " record" : " records") << " copied into " << to << '\n';
+    return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+#include <QVariant>
+
+class TDataset;
+
+// Writes the records of a dataset as CSV (RFC 4180): a header row of the field names, CR LF line
+// ends, a field quoted only when it holds a comma, a double quote, CR or LF (quotes doubled).
+// Values: NULL as an empty field; dates, times and date-times in ISO 8601 ("2024-03-01",
+// "13:45:00", "2024-03-01T13:45:00"); numbers and text as the engine gives them; booleans
+// "True"/"False"; bytes as "\x" and lower-case hex digits. The stream's encoding (UTF-8 for the
+// command line) is the caller's.
+class CsvWriter
+{
+public:
+    explicit CsvWriter(QTextStream &out)
+        : m_out(out)
+    { }
+
+    void writeHeader(const TDataset &data);
+    void writeRecord(const TDataset &data);
+    // The header and every record from the current one to the end; returns the records written.
+    qint64 writeAll(TDataset &data);
+
+    static QString valueText(const QVariant &value);
+    static QString quoted(const QString &field);
+
+private:
+    void writeField(int index, const QString &text);
+
+    QTextStream &m_out;
+};
