@@ -49,6 +49,13 @@ public:
     using VrError::VrError;
 };
 
+// A copy stopped because the progress callback answered abort; nothing of it was kept.
+class EngineAborted : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};
+
 struct TFieldDef
 {
     QString name;
@@ -88,6 +95,9 @@ public:
     virtual void next() = 0;
     virtual bool eof() const = 0;
     virtual QVariant value(int field) const = 0;
+
+    // The table's name when the dataset is an opened table; empty for a query.
+    virtual QString tableName() const { return QString(); }
 
     bool isNull(int field) const { return value(field).isNull(); }
     QString asText(int field) const;

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/dbinterface.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// The seams between the session and each kind of database. A connection is the table source
+// and the statement executor of one alias; a cursor streams the records of one table or query;
+// a table sink receives the records of a copy. A local folder of table files is one more
+// connection kind on the same seams.
+
+// Records read forward, one at a time; nothing of the result is kept beyond the current record
+// (and the current fetch batch where the database sends batches).
+class RowCursor
+{
+public:
+    virtual ~RowCursor() = default;
+    virtual const QList<TFieldDef> &fields() const = 0;
+    // Moves to the next record: the first call to the first one. False at the end.
+    virtual bool next() = 0;
+    // A value of the current record; a null QVariant for NULL.
+    virtual QVariant value(int column) const = 0;
+};
+
+// A new table being filled inside one transaction. Destroying a sink that was not committed
+// rolls everything back, the table's creation included.
+class TableSink
+{
+public:
+    virtual ~TableSink() = default;
+    virtual void append(const QVariantList &row) = 0;
+    virtual void commit() = 0;
+};
+
+class EngineConnection
+{
+public:
+    virtual ~EngineConnection() = default;
+
+    virtual QStringList tableNames(bool systemTables) = 0;
+    virtual std::unique_ptr<RowCursor> openTable(const QString &table) = 0;
+    // The table's field definitions, raising EngineError when it cannot be opened.
+    virtual QList<TFieldDef> tableFields(const QString &table)
+    {
+        return openTable(table)->fields();
+    }
+    virtual std::unique_ptr<RowCursor> openQuery(const QString &sql) = 0;
+    virtual qint64 tableCount(const QString &table) = 0;
+    // The number of records a query returns, counted by the database.
+    virtual qint64 queryCount(const QString &sql) = 0;
+    virtual void exec(const QString &sql) = 0;
+    // Drops a table of that name and creates it with these fields, in a transaction that the
+    // sink commits.
+    virtual std::unique_ptr<TableSink> createTable(
+        const QString &table, const QList<TFieldDef> &fields)
+        = 0;
+};
+
+namespace SqlText {
+// The statement without trailing blanks and semicolons, so it can be nested in a count.
+QString trimStatement(const QString &sql);
+// "name" with embedded double quotes doubled.
+QString quoteIdentifier(const QString &name);
+} // namespace SqlText

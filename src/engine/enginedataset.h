@@ -1,0 +1,50 @@
+#pragma once
+
+#include "connection.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A table or query of an alias, read forward through a cursor. The first record is current
+// once the dataset is open; first() runs the statement again.
+class TEngineDataset : public TDataset
+{
+public:
+    using CursorFactory = std::function<std::unique_ptr<RowCursor>()>;
+    using Counter = std::function<qint64()>;
+
+    // Opens at once (raising EngineError). counter asks the database for the record count;
+    // when it fails, the records are counted through a second cursor.
+    TEngineDataset(std::shared_ptr<EngineConnection> connection, QString alias, QString table,
+        CursorFactory open, Counter counter);
+
+    bool isActive() const override { return m_cursor != nullptr; }
+    void close() override;
+
+    int fieldCount() const override { return int(m_fields.size()); }
+    TDatasetField &field(int i) override { return m_fields[i]; }
+    const TDatasetField &field(int i) const override { return m_fields.at(i); }
+
+    qint64 recordCount() override;
+    void first() override;
+    void next() override;
+    bool eof() const override { return m_eof; }
+    QVariant value(int field) const override;
+
+    QString aliasName() const { return m_alias; }
+    QString tableName() const override { return m_table; }
+
+private:
+    void open();
+
+    std::shared_ptr<EngineConnection> m_connection; // kept open as long as the dataset
+    QString m_alias;
+    QString m_table;
+    CursorFactory m_open;
+    Counter m_counter;
+    std::unique_ptr<RowCursor> m_cursor;
+    QList<TDatasetField> m_fields;
+    std::optional<qint64> m_count;
+    bool m_eof = true;
+};

@@ -1,0 +1,220 @@
+#include "session.h"
+
+#include "enginedataset.h"
+#include "sqliteconnection.h"
+#include "tablecopy.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+bool isTrue(const QString &v)
+{
+    const QString t = v.trimmed().toUpper();
+    return t == QLatin1String("TRUE") || t == QLatin1String("YES") || t == QLatin1String("1");
+}
+
+bool isSecret(const QString &key)
+{
+    return key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0;
+}
+
+QString key(const QString &alias)
+{
+    return alias.toUpper();
+}
+
+} // namespace
+
+namespace SqlText {
+
+QString trimStatement(const QString &sql)
+{
+    qsizetype end = sql.size();
+    while (end > 0 && (sql.at(end - 1).isSpace() || sql.at(end - 1) == u';'))
+        --end;
+    return sql.left(end);
+}
+
+QString quoteIdentifier(const QString &name)
+{
+    QString q = name;
+    q.replace(u'"', QLatin1String("\"\""));
+    return u'"' + q + u'"';
+}
+
+} // namespace SqlText
+
+TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
+    : m_catalogPath(catalogPath)
+    , m_prompt(prompt)
+{
+    const bool optional = catalogPath.isEmpty()
+        || (QFileInfo(catalogPath).absoluteFilePath()
+                == QFileInfo(defaultCatalogPath()).absoluteFilePath()
+            && !QFileInfo::exists(catalogPath));
+    if (!optional)
+        m_catalog = TAliasCatalog::load(catalogPath);
+
+    m_factories[AliasType::Sqlite] = [](const AliasDef &def, TEngineSession &session) {
+        const QString path = session.catalog().resolvePath(def.param(QStringLiteral("DATABASE")));
+        return std::make_shared<SqliteConnection>(
+            path, isTrue(def.param(QStringLiteral("CREATE"))));
+    };
+}
+
+TEngineSession::~TEngineSession() = default;
+
+QString TEngineSession::defaultCatalogPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/vrzt/aliases.ini");
+}
+
+void TEngineSession::addSessionAlias(AliasDef alias)
+{
+    alias.persistent = false;
+    m_connections.remove(key(alias.name));
+    m_catalog.add(std::move(alias));
+}
+
+void TEngineSession::setConnectionFactory(AliasType type, ConnectionFactory factory)
+{
+    m_factories[type] = std::move(factory);
+}
+
+const AliasDef &TEngineSession::alias(const QString &name) const
+{
+    const AliasDef *def = m_catalog.find(name);
+    if (!def)
+        throw EngineError(QStringLiteral("Alias not found: %1").arg(name));
+    return *def;
+}
+
+QStringList TEngineSession::aliasNames(bool persistentOnly) const
+{
+    QStringList names;
+    for (const AliasDef &a : m_catalog.aliases()) {
+        if (!persistentOnly || a.persistent)
+            names.append(a.name);
+    }
+    return names;
+}
+
+QStringList TEngineSession::aliasParams(const QString &name) const
+{
+    const AliasDef &def = alias(name);
+    QStringList lines { QStringLiteral("TYPE=") + def.typeText };
+    for (const AliasParam &p : def.params) {
+        if (isSecret(p.name))
+            continue;
+        const bool isPath = p.name.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0;
+        // PATH marks a local alias; an SQL alias never shows one.
+        if (isPath && def.type != AliasType::Standard)
+            continue;
+        const bool isFile = def.type == AliasType::Sqlite
+            && p.name.compare(QLatin1String("DATABASE"), Qt::CaseInsensitive) == 0;
+        lines.append(p.name + u'=' + (isPath || isFile ? m_catalog.resolvePath(p.value) : p.value));
+    }
+    return lines;
+}
+
+std::shared_ptr<EngineConnection> TEngineSession::openConnection(const AliasDef &def)
+{
+    for (const AliasParam &p : def.params) {
+        if (isSecret(p.name))
+            throw EngineError(QStringLiteral("Alias %1 holds a password; passwords are not kept in "
+                                             "the alias catalogue (use ~/.pgpass or the prompt)")
+                                  .arg(def.name));
+    }
+    const auto it = m_factories.find(def.type);
+    if (it != m_factories.end())
+        return it->second(def, *this);
+    switch (def.type) {
+    case AliasType::Standard:
+        throw EngineError(
+            QStringLiteral("Alias %1: folders of table files are not supported").arg(def.name));
+    case AliasType::Odbc:
+        throw EngineError(QStringLiteral("Alias %1: no ODBC driver is available").arg(def.name));
+    default:
+        throw EngineError(
+            QStringLiteral("Alias %1 has an unknown type: %2")
+                .arg(def.name, def.typeText.isEmpty() ? QStringLiteral("(none)") : def.typeText));
+    }
+}
+
+std::shared_ptr<EngineConnection> TEngineSession::connection(const QString &name)
+{
+    const AliasDef &def = alias(name);
+    auto &slot = m_connections[key(def.name)];
+    if (!slot)
+        slot = openConnection(def);
+    return slot;
+}
+
+QStringList TEngineSession::tableNames(const QString &alias, bool systemTables)
+{
+    return connection(alias)->tableNames(systemTables);
+}
+
+QList<TFieldDef> TEngineSession::fieldDefs(const QString &alias, const QString &table)
+{
+    return connection(alias)->tableFields(table);
+}
+
+std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const QString &table)
+{
+    std::shared_ptr<EngineConnection> conn = connection(alias);
+    EngineConnection *c = conn.get();
+    return std::make_unique<TEngineDataset>(
+        conn, alias, table, [c, table] { return c->openTable(table); },
+        [c, table] { return c->tableCount(table); });
+}
+
+std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const QStringList &sql)
+{
+    if (alias.isEmpty())
+        throw EngineError(QStringLiteral("Queries over several aliases are not supported"));
+    std::shared_ptr<EngineConnection> conn = connection(alias);
+    EngineConnection *c = conn.get();
+    const QString text = sql.join(u'\n');
+    if (SqlText::trimStatement(text).trimmed().isEmpty())
+        throw EngineError(QStringLiteral("The query is empty"));
+    return std::make_unique<TEngineDataset>(
+        conn, alias, QString(), [c, text] { return c->openQuery(text); },
+        [c, text] { return c->queryCount(text); });
+}
+
+void TEngineSession::execSql(const QString &alias, const QStringList &sql)
+{
+    connection(alias)->exec(sql.join(u'\n'));
+}
+
+qint64 TEngineSession::copyTable(
+    TDataset &source, const TCopyRequest &request, const TProgressCallback &progress)
+{
+    const bool local = request.kind != TCopyRequest::Kind::Default || request.database.isEmpty()
+        || alias(request.database).type == AliasType::Standard;
+    if (local) {
+        if (!m_localWriter)
+            throw EngineError(QStringLiteral("dBase and Paradox tables cannot be written"));
+        return m_localWriter(source, request, progress);
+    }
+    if (request.tableName.trimmed().isEmpty())
+        throw EngineError(QStringLiteral("The destination table has no name"));
+    if (!source.isActive())
+        throw EngineError(QStringLiteral("The source dataset is not open"));
+    if (auto *ds = dynamic_cast<TEngineDataset *>(&source)) {
+        if (!ds->tableName().isEmpty()
+            && ds->tableName().compare(request.tableName, Qt::CaseInsensitive) == 0
+            && key(ds->aliasName()) == key(alias(request.database).name))
+            throw EngineError(QStringLiteral("A table cannot be copied onto itself"));
+    }
+    const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
+    std::unique_ptr<TableSink> sink
+        = connection(request.database)
+              ->createTable(request.tableName, TableCopy::destinationFields(source, map));
+    return TableCopy::run(source, *sink, map, request.recordLimit, progress);
+}

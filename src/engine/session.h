@@ -1,0 +1,65 @@
+#pragma once
+
+#include "aliascatalog.h"
+#include "base/dbinterface.h"
+#include "base/prompt.h"
+#include "connection.h"
+
+#include <QHash>
+#include <functional>
+#include <map>
+#include <memory>
+
+// The engine session: the alias catalogue, one connection per alias opened on first use and
+// kept for the session, and the datasets, statements and copies on them.
+class TEngineSession : public TDatabaseEngine
+{
+public:
+    // Opens the connection of an alias of one type.
+    using ConnectionFactory
+        = std::function<std::shared_ptr<EngineConnection>(const AliasDef &, TEngineSession &)>;
+    // Writes the copies that go to local table files (dBase, Paradox, or a folder alias).
+    using LocalTableWriter
+        = std::function<qint64(TDataset &, const TCopyRequest &, const TProgressCallback &)>;
+
+    // catalogPath: the alias catalogue; empty or a missing default catalogue gives an empty
+    // one, any other missing file raises EngineError. The prompt asks a PostgreSQL password
+    // when libpq finds none.
+    TEngineSession(const QString &catalogPath, TPrompt &prompt);
+    ~TEngineSession() override;
+
+    // ~/.config/vrzt/aliases.ini (under XDG_CONFIG_HOME when that is set).
+    static QString defaultCatalogPath();
+
+    const TAliasCatalog &catalog() const { return m_catalog; }
+    const QString &catalogPath() const { return m_catalogPath; }
+    // An alias for this session only, listed among all aliases but not the persistent ones.
+    void addSessionAlias(AliasDef alias);
+    void setConnectionFactory(AliasType type, ConnectionFactory factory);
+    void setLocalTableWriter(LocalTableWriter writer) { m_localWriter = std::move(writer); }
+    TPrompt &prompt() { return m_prompt; }
+
+    // Raises EngineError for an unknown alias.
+    const AliasDef &alias(const QString &name) const;
+    std::shared_ptr<EngineConnection> connection(const QString &alias);
+
+    QStringList aliasNames(bool persistentOnly = false) const override;
+    QStringList aliasParams(const QString &alias) const override;
+    QStringList tableNames(const QString &alias, bool systemTables = false) override;
+    QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) override;
+    std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) override;
+    std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) override;
+    void execSql(const QString &alias, const QStringList &sql) override;
+    qint64 copyTable(TDataset &source, const TCopyRequest &request,
+        const TProgressCallback &progress = {}) override;
+
+private:
+    std::shared_ptr<EngineConnection> openConnection(const AliasDef &def);
+
+    QString m_catalogPath;
+    TAliasCatalog m_catalog;
+    TPrompt &m_prompt;
+    std::map<AliasType, ConnectionFactory> m_factories;
+    QHash<QString, std::shared_ptr<EngineConnection>> m_connections; // by upper-case alias
+    LocalTableWriter m_localWriter;
+};

@@ -1,0 +1,411 @@
+#include "sqliteconnection.h"
+
+#include "fieldtypes.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+// A prepared statement, finalized on every path out.
+class Statement
+{
+public:
+    // tail, when given, points into sql after the first statement.
+    Statement(SqliteConnection &conn, const char *sql, int size = -1, const char **tail = nullptr)
+        : m_conn(conn)
+    {
+        if (sqlite3_prepare_v2(conn.handle(), sql, size, &m_stmt, tail) != SQLITE_OK)
+            conn.fail();
+    }
+    Statement(SqliteConnection &conn, const QByteArray &sql)
+        : Statement(conn, sql.constData(), int(sql.size()))
+    { }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    sqlite3_stmt *get() const { return m_stmt; }
+    explicit operator bool() const { return m_stmt != nullptr; }
+
+    // True on a row, false when done.
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        m_conn.fail();
+    }
+
+private:
+    SqliteConnection &m_conn;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+QString text(sqlite3_stmt *stmt, int col)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+        sqlite3_column_bytes(stmt, col));
+}
+
+QVariant dateValue(const QString &s, int type)
+{
+    QString iso = s.trimmed();
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    if (type == ftDate) {
+        const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
+        if (d.isValid())
+            return d;
+    } else if (type == ftTime) {
+        const QTime t = QTime::fromString(iso, Qt::ISODateWithMs);
+        if (t.isValid())
+            return t;
+    } else {
+        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
+        if (dt.isValid())
+            return dt;
+        const QDate d = QDate::fromString(iso, Qt::ISODate);
+        if (d.isValid())
+            return d.startOfDay();
+    }
+    return s; // not a date the engine can read: the stored text, as it is
+}
+
+QVariant boolValue(sqlite3_stmt *stmt, int col, int storage)
+{
+    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+        return sqlite3_column_double(stmt, col) != 0;
+    const QString t = text(stmt, col).trimmed().toUpper();
+    if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("YES")
+        || t == QLatin1String("Y") || t == QLatin1String("1"))
+        return true;
+    if (t == QLatin1String("FALSE") || t == QLatin1String("F") || t == QLatin1String("NO")
+        || t == QLatin1String("N") || t == QLatin1String("0"))
+        return false;
+    return text(stmt, col);
+}
+
+class SqliteCursor : public RowCursor
+{
+public:
+    SqliteCursor(SqliteConnection &conn, const QString &sql, const QString &table)
+        : m_sql(sql.toUtf8())
+        , m_stmt(conn, m_sql.constData(), int(m_sql.size()), &m_tail)
+    {
+        if (!m_stmt)
+            throw EngineError(QStringLiteral("The query holds no statement"));
+        const char *rest = m_tail;
+        while (rest && *rest
+            && (*rest == ' ' || *rest == '\n' || *rest == '\r' || *rest == '\t' || *rest == ';'))
+            ++rest;
+        if (rest && *rest) {
+            sqlite3_stmt *more = nullptr;
+            sqlite3_prepare_v2(conn.handle(), rest, -1, &more, nullptr);
+            const bool another = more != nullptr;
+            sqlite3_finalize(more);
+            if (another)
+                throw EngineError(QStringLiteral("A query holds one statement only"));
+        }
+        // The first row is read now: an expression column takes its type from its value.
+        m_pending = m_stmt.step();
+        const int n = sqlite3_column_count(m_stmt.get());
+        for (int i = 0; i < n; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt.get(), i));
+            const int storage = m_pending ? sqlite3_column_type(m_stmt.get(), i) : 0;
+            TFieldDef def = FieldTypes::sqliteField(
+                name, QByteArray(sqlite3_column_decltype(m_stmt.get(), i)), storage);
+            if (!table.isEmpty() && def.type == ftInteger && isAutoIncrement(conn, table, i))
+                def.type = ftAutoInc;
+            m_fields.append(def);
+        }
+    }
+
+    const QList<TFieldDef> &fields() const override { return m_fields; }
+
+    bool next() override
+    {
+        if (m_pending) {
+            m_pending = false;
+            return true;
+        }
+        if (m_done)
+            return false;
+        m_done = !m_stmt.step();
+        return !m_done;
+    }
+
+    QVariant value(int col) const override
+    {
+        sqlite3_stmt *s = m_stmt.get();
+        const int storage = sqlite3_column_type(s, col);
+        if (storage == SQLITE_NULL)
+            return QVariant();
+        switch (m_fields.at(col).type) {
+        case ftBoolean:
+            return boolValue(s, col, storage);
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            return storage == SQLITE_TEXT ? dateValue(text(s, col), m_fields.at(col).type)
+                                          : QVariant(sqlite3_column_double(s, col));
+        case ftString:
+        case ftMemo:
+        case ftFmtMemo:
+            if (storage != SQLITE_BLOB)
+                return text(s, col);
+            break;
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return sqlite3_column_double(s, col);
+            break;
+        default:
+            break;
+        }
+        switch (storage) {
+        case SQLITE_INTEGER:
+            return qlonglong(sqlite3_column_int64(s, col));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(s, col);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
+                sqlite3_column_bytes(s, col));
+        default:
+            return text(s, col);
+        }
+    }
+
+private:
+    bool isAutoIncrement(SqliteConnection &conn, const QString &table, int col)
+    {
+        const char *origin = sqlite3_column_origin_name(m_stmt.get(), col);
+        if (!origin)
+            return false;
+        int autoinc = 0;
+        if (sqlite3_table_column_metadata(conn.handle(), nullptr, table.toUtf8().constData(),
+                origin, nullptr, nullptr, nullptr, nullptr, &autoinc)
+            != SQLITE_OK)
+            return false;
+        return autoinc != 0;
+    }
+
+    QByteArray m_sql;
+    const char *m_tail = nullptr;
+    Statement m_stmt;
+    QList<TFieldDef> m_fields;
+    bool m_pending = false;
+    bool m_done = false;
+};
+
+QByteArray dateText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate).toUtf8();
+    }
+    default: {
+        const QDateTime dt = v.toDateTime();
+        const QString fmt = dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return dt.toString(fmt).toUtf8();
+    }
+    }
+}
+
+class SqliteSink : public TableSink
+{
+public:
+    SqliteSink(SqliteConnection &conn, const QString &table, const QList<TFieldDef> &fields)
+        : m_conn(conn)
+    {
+        conn.exec(QStringLiteral("SAVEPOINT vrzt_copy"));
+        m_open = true;
+        QStringList columns, marks;
+        for (const TFieldDef &f : fields) {
+            columns.append(
+                SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::sqliteColumnType(f));
+            marks.append(QStringLiteral("?"));
+        }
+        const QString quoted = SqlText::quoteIdentifier(table);
+        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+        conn.exec(QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral(" (")
+            + columns.join(QStringLiteral(", ")) + u')');
+        m_insert = std::make_unique<Statement>(conn,
+            (QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" VALUES (")
+                + marks.join(u',') + u')')
+                .toUtf8());
+    }
+
+    ~SqliteSink() override
+    {
+        m_insert.reset();
+        if (m_open) {
+            sqlite3_exec(m_conn.handle(), "ROLLBACK TO vrzt_copy; RELEASE vrzt_copy", nullptr,
+                nullptr, nullptr);
+        }
+    }
+
+    void append(const QVariantList &row) override
+    {
+        sqlite3_stmt *s = m_insert->get();
+        for (int i = 0; i < row.size(); ++i)
+            bind(s, i + 1, row.at(i));
+        m_insert->step();
+        sqlite3_reset(s);
+    }
+
+    void commit() override
+    {
+        m_insert.reset();
+        m_conn.exec(QStringLiteral("RELEASE vrzt_copy"));
+        m_open = false;
+    }
+
+private:
+    static void bind(sqlite3_stmt *s, int i, const QVariant &v)
+    {
+        if (v.isNull()) {
+            sqlite3_bind_null(s, i);
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            sqlite3_bind_int(s, i, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            sqlite3_bind_int64(s, i, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            sqlite3_bind_double(s, i, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            sqlite3_bind_blob64(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QTime:
+        case QMetaType::QDateTime: {
+            const QByteArray t = dateText(v);
+            sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+
+    SqliteConnection &m_conn;
+    std::unique_ptr<Statement> m_insert;
+    bool m_open = false;
+};
+
+} // namespace
+
+SqliteConnection::SqliteConnection(const QString &path, bool create)
+{
+    if (path.isEmpty())
+        throw EngineError(QStringLiteral("The alias names no SQLite database file"));
+    if (!create && !QFileInfo::exists(path))
+        throw EngineError(
+            QStringLiteral("SQLite database not found: %1").arg(QDir::toNativeSeparators(path)));
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw EngineError(msg);
+    }
+    sqlite3_busy_timeout(m_db, 5000);
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    sqlite3_close_v2(m_db);
+}
+
+void SqliteConnection::fail() const
+{
+    throw EngineError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+QStringList SqliteConnection::tableNames(bool systemTables)
+{
+    Statement stmt(
+        *this, "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') ORDER BY name");
+    QStringList names;
+    while (stmt.step()) {
+        const QString name = text(stmt.get(), 0);
+        if (systemTables || !name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    if (systemTables)
+        names.append(QStringLiteral("sqlite_schema"));
+    return names;
+}
+
+std::unique_ptr<RowCursor> SqliteConnection::openTable(const QString &table)
+{
+    return std::make_unique<SqliteCursor>(
+        *this, QStringLiteral("SELECT * FROM ") + SqlText::quoteIdentifier(table), table);
+}
+
+std::unique_ptr<RowCursor> SqliteConnection::openQuery(const QString &sql)
+{
+    return std::make_unique<SqliteCursor>(*this, sql, QString());
+}
+
+qint64 SqliteConnection::singleInteger(const QString &sql)
+{
+    Statement stmt(*this, sql.toUtf8());
+    return stmt.step() ? sqlite3_column_int64(stmt.get(), 0) : 0;
+}
+
+qint64 SqliteConnection::tableCount(const QString &table)
+{
+    return singleInteger(QStringLiteral("SELECT COUNT(*) FROM ") + SqlText::quoteIdentifier(table));
+}
+
+qint64 SqliteConnection::queryCount(const QString &sql)
+{
+    return singleInteger(QStringLiteral("SELECT COUNT(*) FROM (") + SqlText::trimStatement(sql)
+        + QStringLiteral("\n)"));
+}
+
+void SqliteConnection::exec(const QString &sql)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *next = utf8.constData();
+    while (next && *next) {
+        const char *tail = nullptr;
+        Statement stmt(*this, next, -1, &tail);
+        if (!stmt)
+            break;
+        while (stmt.step()) { }
+        next = tail;
+    }
+}
+
+std::unique_ptr<TableSink> SqliteConnection::createTable(
+    const QString &table, const QList<TFieldDef> &fields)
+{
+    return std::make_unique<SqliteSink>(*this, table, fields);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "connection.h"
+
+struct sqlite3;
+
+// A SQLite database file, through the sqlite3 C library: results are stepped one row at a time
+// and every column keeps its declared type.
+class SqliteConnection : public EngineConnection
+{
+public:
+    // Raises EngineError when the file is missing (unless create is set) or cannot be opened.
+    SqliteConnection(const QString &path, bool create);
+    ~SqliteConnection() override;
+    SqliteConnection(const SqliteConnection &) = delete;
+    SqliteConnection &operator=(const SqliteConnection &) = delete;
+
+    QStringList tableNames(bool systemTables) override;
+    std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
+    qint64 tableCount(const QString &table) override;
+    qint64 queryCount(const QString &sql) override;
+    void exec(const QString &sql) override;
+    std::unique_ptr<TableSink> createTable(
+        const QString &table, const QList<TFieldDef> &fields) override;
+
+    sqlite3 *handle() const { return m_db; }
+    [[noreturn]] void fail() const;
+
+private:
+    qint64 singleInteger(const QString &sql);
+
+    sqlite3 *m_db = nullptr;
+};

@@ -1,0 +1,84 @@
+#include "tablecopy.h"
+
+namespace TableCopy {
+
+namespace {
+
+    constexpr qint64 kProgressEvery = 100;
+    constexpr int kMessageLength = 128;
+
+    // The engine's report: percentage -1 and "Records copied: N", the record number after the
+    // colon where the export wizard's statistics read it.
+    void report(const TProgressCallback &progress, qint64 copied)
+    {
+        if (!progress)
+            return;
+        const QString message
+            = QStringLiteral("Records copied: %1").arg(copied).left(kMessageLength);
+        if (!progress(-1, message))
+            throw EngineAborted(QStringLiteral("The copy was aborted"));
+    }
+
+} // namespace
+
+QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping)
+{
+    QList<ColumnMap> map;
+    if (mapping.isEmpty()) {
+        for (int i = 0; i < source.fieldCount(); ++i)
+            map.append({ source.field(i).def.name, i });
+        return map;
+    }
+    for (const QString &line : mapping) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype eq = line.indexOf(u'=');
+        const QString dest = (eq < 0 ? line : line.left(eq)).trimmed();
+        const QString src = (eq < 0 ? line : line.mid(eq + 1)).trimmed();
+        const int index = source.fieldIndex(src);
+        if (index < 0)
+            throw EngineError(QStringLiteral("Field not found in the source: %1").arg(src));
+        if (dest.isEmpty())
+            throw EngineError(
+                QStringLiteral("The mapping line %1 names no destination field").arg(line));
+        map.append({ dest, index });
+    }
+    if (map.isEmpty())
+        throw EngineError(QStringLiteral("The mapping names no field"));
+    return map;
+}
+
+QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap> &map)
+{
+    QList<TFieldDef> fields;
+    for (const ColumnMap &c : map) {
+        const TFieldDef &src = source.field(c.source).def;
+        fields.append({ c.dest, src.type, src.size });
+    }
+    return fields;
+}
+
+qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint64 limit,
+    const TProgressCallback &progress)
+{
+    qint64 copied = 0;
+    QVariantList row;
+    row.reserve(map.size());
+    report(progress, 0);
+    while (!source.eof() && (limit <= 0 || copied < limit)) {
+        row.clear();
+        for (const ColumnMap &c : map)
+            row.append(source.value(c.source));
+        sink.append(row);
+        ++copied;
+        if (copied % kProgressEvery == 0)
+            report(progress, copied);
+        source.next();
+    }
+    if (copied % kProgressEvery != 0)
+        report(progress, copied);
+    sink.commit();
+    return copied;
+}
+
+} // namespace TableCopy

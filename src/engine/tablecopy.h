@@ -1,0 +1,25 @@
+#pragma once
+
+#include "connection.h"
+
+// The record loop of a table copy, shared by every destination kind.
+namespace TableCopy {
+
+struct ColumnMap
+{
+    QString dest;
+    int source = -1; // field index in the source dataset
+};
+
+// DEST=SRC lines, or a bare name for both; an empty list maps every field under its own name.
+// Raises EngineError for a source field the dataset does not have.
+QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping);
+QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap> &map);
+
+// Reads the source from its current record to the end or to the limit into the sink, and
+// commits. An abort answer raises EngineAborted; then, as on any error, the sink is left
+// uncommitted for its owner to roll back.
+qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint64 limit,
+    const TProgressCallback &progress);
+
+} // namespace TableCopy

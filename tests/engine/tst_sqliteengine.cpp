@@ -1,0 +1,247 @@
+#include "engine/session.h"
+#include "scriptedprompt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A SQLite file made for these tests: every declared type the engine maps, nulls, an
+// auto-increment key (which brings the system table sqlite_sequence) and a view.
+class TestSqliteEngine : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<TEngineSession> m_session;
+
+    TEngineSession &session() { return *m_session; }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString catalog = m_dir.filePath(QStringLiteral("aliases.ini"));
+        QFile f(catalog);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[LITE]\nTYPE=SQLITE\nDATABASE=test.db\nCREATE=TRUE\n"
+                "[OTHER]\nTYPE=SQLITE\nDATABASE=other.db\nCREATE=TRUE\n");
+        f.close();
+        m_session = std::make_unique<TEngineSession>(catalog, m_prompt);
+        session().execSql(QStringLiteral("LITE"),
+            { "CREATE TABLE CUSTOMER (CustNo INTEGER PRIMARY KEY AUTOINCREMENT,",
+                " Company VARCHAR(30), Country CHAR(20), Notes TEXT, Remarks MEMO,",
+                " Discount REAL, Balance MONEY, Rate NUMERIC(10,2), Active BOOLEAN,",
+                " Since DATE, Opens TIME, LastInvoiceDate DATETIME, Visits SMALLINT,",
+                " Logo GRAPHIC, Raw BLOB, Code BINARY(4), Tag VARBINARY(8), Flags WORD,",
+                " Amount DECIMAL, Misc STRANGE);",
+                "INSERT INTO CUSTOMER (Company, Country, Notes, Discount, Balance, Rate, Active,"
+                " Since, Opens, LastInvoiceDate, Visits, Raw)"
+                " VALUES ('Kauri Divers', 'New Zealand', 'first', 2.5, 100.25, 12.5, 1,"
+                " '1994-03-07', '08:30:00', '1995-01-02 13:45:10', 3, x'00FF');",
+                "INSERT INTO CUSTOMER (Company) VALUES ('Blue Lagoon');",
+                "INSERT INTO CUSTOMER (Company) VALUES ('Reef Shop');",
+                "CREATE VIEW BIGCUST AS SELECT CustNo, Company FROM CUSTOMER WHERE CustNo > 1;" });
+    }
+
+    void tablesWithAndWithoutSystemTables()
+    {
+        QCOMPARE(
+            session().tableNames(QStringLiteral("LITE")), QStringList({ "BIGCUST", "CUSTOMER" }));
+        QCOMPARE(session().tableNames(QStringLiteral("lite"), true),
+            QStringList({ "BIGCUST", "CUSTOMER", "sqlite_sequence", "sqlite_schema" }));
+    }
+
+    void fieldTypes()
+    {
+        const QList<TFieldDef> expected = {
+            { "CustNo", ftAutoInc, 0 },
+            { "Company", ftString, 30 },
+            { "Country", ftString, 20 },
+            { "Notes", ftString, 0 },
+            { "Remarks", ftMemo, 0 },
+            { "Discount", ftFloat, 0 },
+            { "Balance", ftCurrency, 0 },
+            { "Rate", ftBCD, 2 },
+            { "Active", ftBoolean, 0 },
+            { "Since", ftDate, 0 },
+            { "Opens", ftTime, 0 },
+            { "LastInvoiceDate", ftDateTime, 0 },
+            { "Visits", ftSmallint, 0 },
+            { "Logo", ftGraphic, 0 },
+            { "Raw", ftBlob, 0 },
+            { "Code", ftBytes, 4 },
+            { "Tag", ftVarBytes, 8 },
+            { "Flags", ftWord, 0 },
+            { "Amount", ftBCD, 0 },
+            { "Misc", ftBCD, 0 },
+        };
+        QCOMPARE(session().fieldDefs(QStringLiteral("LITE"), QStringLiteral("CUSTOMER")), expected);
+    }
+
+    void expressionColumnsTakeTheirValuesType()
+    {
+        auto ds = session().openQuery(QStringLiteral("LITE"),
+            { "SELECT COUNT(*) AS N, AVG(Discount) AS A, MAX(Company) AS M, NULL AS Z,",
+                " x'01' AS B FROM CUSTOMER" });
+        QCOMPARE(ds->field(0).def, (TFieldDef { "N", ftInteger, 0 }));
+        QCOMPARE(ds->field(1).def, (TFieldDef { "A", ftFloat, 0 }));
+        QCOMPARE(ds->field(2).def, (TFieldDef { "M", ftString, 0 }));
+        QCOMPARE(ds->field(3).def, (TFieldDef { "Z", ftString, 0 }));
+        QCOMPARE(ds->field(4).def, (TFieldDef { "B", ftBlob, 0 }));
+        QCOMPARE(ds->asInteger(0), 3);
+    }
+
+    void datasetValuesAndNulls()
+    {
+        auto ds = session().openTable(QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
+        QVERIFY(ds->isActive());
+        QCOMPARE(ds->recordCount(), 3); // before the first record is read
+        QVERIFY(!ds->eof());
+        QCOMPARE(ds->tableName(), QStringLiteral("CUSTOMER"));
+        auto at = [&ds](const char *name) { return ds->fieldIndex(QLatin1String(name)); };
+        QCOMPARE(ds->value(at("Company")), QVariant(QStringLiteral("Kauri Divers")));
+        QCOMPARE(ds->value(at("Active")), QVariant(true));
+        QCOMPARE(ds->value(at("Since")), QVariant(QDate(1994, 3, 7)));
+        QCOMPARE(ds->value(at("Opens")), QVariant(QTime(8, 30)));
+        QCOMPARE(
+            ds->asDateTime(at("LastInvoiceDate")), QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)));
+        QCOMPARE(ds->asFloat(at("Rate")), 12.5);
+        QCOMPARE(ds->value(at("Rate")).typeId(), int(QMetaType::Double));
+        QCOMPARE(ds->value(at("Raw")), QVariant(QByteArray("\x00\xff", 2)));
+        QCOMPARE(ds->asText(at("Discount")), QStringLiteral("2.5"));
+        QVERIFY(ds->isNull(at("Remarks")));
+        QCOMPARE(ds->field(at("Balance")).alignment, Qt::AlignRight);
+        QCOMPARE(ds->field(at("Company")).displayWidth, 30);
+        QCOMPARE(ds->field(at("Company")).displayLabel, QStringLiteral("Company"));
+
+        ds->next();
+        QCOMPARE(ds->asText(at("Company")), QStringLiteral("Blue Lagoon"));
+        for (const char *name : { "Country", "Discount", "Active", "Since", "Raw" }) {
+            QVERIFY2(ds->isNull(at(name)), name);
+            QCOMPARE(ds->asText(at(name)), QString());
+        }
+        ds->next();
+        ds->next();
+        QVERIFY(ds->eof());
+        QVERIFY(ds->value(0).isNull());
+        ds->first();
+        QVERIFY(!ds->eof());
+        QCOMPARE(ds->asInteger(at("CustNo")), 1);
+        ds->close();
+        QVERIFY(!ds->isActive());
+    }
+
+    void countOfQueriesThatDoNotNest()
+    {
+        auto ds = session().openQuery(QStringLiteral("LITE"), { "PRAGMA table_info(CUSTOMER);" });
+        QCOMPARE(ds->recordCount(), 20);
+        auto empty = session().openQuery(
+            QStringLiteral("LITE"), { "SELECT * FROM CUSTOMER WHERE CustNo < 0" });
+        QVERIFY(empty->eof());
+        QCOMPARE(empty->recordCount(), 0);
+        QCOMPARE(empty->fieldCount(), 20);
+    }
+
+    void errorsCarryTheEngineText_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("unknown table")
+            << QStringList { "SELECT * FROM NOWHERE" } << "no such table: NOWHERE";
+        QTest::addRow("unknown column")
+            << QStringList { "SELECT Bogus FROM CUSTOMER" } << "no such column: Bogus";
+        QTest::addRow("syntax") << QStringList { "SELEC 1" } << "near \"SELEC\": syntax error";
+        QTest::addRow("two statements")
+            << QStringList { "SELECT 1;", "SELECT 2" } << "A query holds one statement only";
+    }
+
+    void errorsCarryTheEngineText()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QString, message);
+        try {
+            session().openQuery(QStringLiteral("LITE"), sql);
+            QFAIL("no error");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+
+    void tableThatCannotBeOpened()
+    {
+        try {
+            session().fieldDefs(QStringLiteral("LITE"), QStringLiteral("MISSING"));
+            QFAIL("an empty field list instead of an error");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message(), QStringLiteral("no such table: MISSING"));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, session().execSql(QStringLiteral("LITE"), { "UPDATE MISSING SET X = 1" }));
+    }
+
+    void copyWithMappingAndLimit()
+    {
+        auto src = session().openTable(QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
+        TCopyRequest req;
+        req.database = QStringLiteral("OTHER");
+        req.tableName = QStringLiteral("CUST2");
+        req.mapping = { "Name=Company", "Since", "Paid=Balance", "Picture=Raw" };
+        req.recordLimit = 2;
+        QStringList reports;
+        const qint64 n = session().copyTable(*src, req, [&reports](qint16 pct, const QString &m) {
+            reports.append(QString::number(pct) + u' ' + m);
+            return true;
+        });
+        QCOMPARE(n, 2);
+        QCOMPARE(reports, QStringList({ "-1 Records copied: 0", "-1 Records copied: 2" }));
+        QCOMPARE(session().fieldDefs(QStringLiteral("OTHER"), QStringLiteral("CUST2")),
+            QList<TFieldDef>({ { "Name", ftString, 30 }, { "Since", ftDate, 0 },
+                { "Paid", ftCurrency, 0 }, { "Picture", ftBlob, 0 } }));
+        auto back = session().openTable(QStringLiteral("OTHER"), QStringLiteral("CUST2"));
+        QCOMPARE(back->recordCount(), 2);
+        QCOMPARE(back->value(0), QVariant(QStringLiteral("Kauri Divers")));
+        QCOMPARE(back->value(1), QVariant(QDate(1994, 3, 7)));
+        QCOMPARE(back->value(2), QVariant(100.25));
+        QCOMPARE(back->value(3), QVariant(QByteArray("\x00\xff", 2)));
+        back->next();
+        QCOMPARE(back->value(0), QVariant(QStringLiteral("Blue Lagoon")));
+        for (int i = 1; i < 4; ++i)
+            QVERIFY(back->isNull(i));
+    }
+
+    void copyErrorsAndAbortsKeepNothing()
+    {
+        session().execSql(QStringLiteral("OTHER"),
+            { "CREATE TABLE KEEP (A INTEGER);", "INSERT INTO KEEP VALUES (7);" });
+        auto src = session().openTable(QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
+        TCopyRequest req;
+        req.database = QStringLiteral("OTHER");
+        req.tableName = QStringLiteral("KEEP");
+        QVERIFY_THROWS_EXCEPTION(EngineAborted,
+            session().copyTable(*src, req, [](qint16, const QString &) { return false; }));
+        // The replaced table is back as it was, and an aborted new table does not exist.
+        auto keep = session().openTable(QStringLiteral("OTHER"), QStringLiteral("KEEP"));
+        QCOMPARE(keep->fieldCount(), 1);
+        QCOMPARE(keep->asInteger(0), 7);
+
+        req.tableName = QStringLiteral("NEWONE");
+        src->first();
+        QVERIFY_THROWS_EXCEPTION(EngineAborted,
+            session().copyTable(*src, req,
+                [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 3")); }));
+        QVERIFY(!session().tableNames(QStringLiteral("OTHER")).contains(QStringLiteral("NEWONE")));
+
+        req.mapping = { "X=NoSuchField" };
+        QVERIFY_THROWS_EXCEPTION(EngineError, session().copyTable(*src, req));
+        req.mapping.clear();
+        req.database = QStringLiteral("LITE");
+        req.tableName = QStringLiteral("customer");
+        QVERIFY_THROWS_EXCEPTION(EngineError, session().copyTable(*src, req));
+        QCOMPARE(
+            session().openTable(QStringLiteral("LITE"), QStringLiteral("CUSTOMER"))->recordCount(),
+            3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqliteEngine)
+#include "tst_sqliteengine.moc"
