@@ -29,6 +29,18 @@ bool hasSizeInLine(int type)
     return type == ftString || type == ftBytes || type == ftVarBytes;
 }
 
+// Paths compare as their texts, aliases joined by "\", sort in the system's lists, where the
+// separator sorts before letters and digits: T1\T5 before T10\T2.
+bool pathLess(const QStringList &a, const QStringList &b)
+{
+    for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+        const int c = a[i].compare(b[i], Qt::CaseInsensitive);
+        if (c != 0)
+            return c < 0;
+    }
+    return a.size() < b.size();
+}
+
 } // namespace
 
 QStringList TShapeLook::lineTexts() const
@@ -221,18 +233,14 @@ QStringList TDataModel::ChooseJoinPath(const QString &localAlias) const
         return {};
 
     // Every shortest path ending at a visible table; the first in sorted order wins.
-    QString best;
     QStringList bestPath;
     QStringList path { root->LocalAlias };
     std::function<void(const TTableMem *, int)> walk = [&](const TTableMem *t, int d) {
         if (d == found) {
             if (!t->Visible)
                 return;
-            const QString text = path.join(u'\\');
-            if (bestPath.isEmpty() || text.compare(best, Qt::CaseInsensitive) < 0) {
-                best = text;
+            if (bestPath.isEmpty() || pathLess(path, bestPath))
                 bestPath = path;
-            }
             return;
         }
         for (TTableMem *n : neighbours(t)) {
@@ -566,6 +574,8 @@ void TDataModel::RecomputeAliasCounter()
             if (c >= u'0' && c <= u'9')
                 digits += c;
         }
+        while (digits.size() > 1 && digits.startsWith(u'0'))
+            digits.remove(0, 1);
         if (digits.isEmpty() || digits.size() > 7)
             continue;
         const qint64 n = digits.toLongLong();

@@ -438,6 +438,7 @@ void tst_Model::aliasCounter_data()
     QTest::addRow("largest number wins") << QStringList { "T1", "T4" } << 4 << "T5";
     QTest::addRow("no digits") << QStringList { "A", "B" } << 1000000 << "T1000001";
     QTest::addRow("digits read in order") << QStringList { "X1Y2" } << 12 << "T13";
+    QTest::addRow("leading zeros") << QStringList { "T0000007" } << 7 << "T8";
     QTest::addRow("1000000 and more ignored") << QStringList { "T1000000", "T2" } << 2 << "T3";
     QTest::addRow("only large numbers") << QStringList { "T99999999999" } << 1000000 << "T1000001";
     QTest::addRow("empty model") << QStringList {} << 0 << "T1";
@@ -691,6 +692,9 @@ void tst_Model::joinPath_data()
     QTest::addRow("sorted order, not join order")
         << 4 << QStringList { "4-3", "3-2", "4-1", "1-2" } << QList<int> { 2 } << 4
         << QStringList { "T4", "T1", "T2" };
+    QTest::addRow("T1 sorts before T10")
+        << 11 << QStringList { "11-10", "11-1", "10-2", "1-2" } << QList<int> { 2 } << 11
+        << QStringList { "T11", "T1", "T2" };
     QTest::addRow("the nearest visible table, wherever it is")
         << 4 << QStringList { "4-1", "1-2", "4-3" } << QList<int> { 2, 3 } << 4
         << QStringList { "T4", "T3" };
