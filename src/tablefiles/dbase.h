@@ -1,0 +1,76 @@
+#pragma once
+
+#include "fieldtypes.h"
+#include "tablefile.h"
+
+#include <QFile>
+
+// dBase tables: the .DBF file (32-byte header, 32-byte field descriptors, fixed-length records
+// with a deletion flag) and its .DBT memo file of 512-byte blocks.
+class DbfReader : public TableReader
+{
+public:
+    explicit DbfReader(const QString &fileName);
+
+    void rewind() override;
+    bool next() override;
+    QVariant value(int field) const override;
+
+    const QList<DbfFieldSpec> &specs() const { return m_specs; }
+    quint8 version() const { return m_version; }
+    quint8 languageDriver() const { return m_languageDriver; }
+
+private:
+    void readHeader();
+    QVariant memo(const QByteArray &pointer, char type) const;
+    QByteArray memoBytes(quint32 block) const;
+
+    mutable QFile m_file;
+    mutable std::unique_ptr<QFile> m_memo;
+    QList<DbfFieldSpec> m_specs;
+    QList<int> m_offsets;
+    quint8 m_version = 0;
+    quint8 m_languageDriver = 0;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
+    qint64 m_position = 0; // records read so far, deleted ones included
+    QByteArray m_buffer;
+    int m_bufferPos = 0;
+    const char *m_record = nullptr;
+};
+
+class DbfWriter : public TableWriter
+{
+public:
+    // level: 3, 4, 5 or 25 (0 is 5).
+    DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, int level = 5);
+    ~DbfWriter() override;
+
+    void append(const QVariantList &values) override;
+    void finish() override;
+
+    const QList<DbfFieldSpec> &specs() const { return m_specs; }
+
+private:
+    QByteArray header() const;
+    void encode(int field, const QVariant &value, char *out);
+    void encodeNumber(int field, const QVariant &value, char *out);
+    QByteArray text(int field, const QVariant &value) const;
+    quint32 writeMemo(const QByteArray &data);
+    void flush();
+
+    int m_level;
+    QList<DbfFieldSpec> m_specs;
+    QList<int> m_offsets;
+    int m_recordLength = 1;
+    bool m_hasMemo = false;
+    std::unique_ptr<PendingFile> m_dbf;
+    std::unique_ptr<PendingFile> m_dbt;
+    QString m_dbtName;
+    quint32 m_nextBlock = 1;
+    QByteArray m_buffer;
+    bool m_finished = false;
+};
+
+// Field names as dBase holds them: at most 10 characters, unique without regard to case.
+QStringList fitDbaseFieldNames(const QStringList &names);

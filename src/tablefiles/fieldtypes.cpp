@@ -1,0 +1,223 @@
+#include "fieldtypes.h"
+
+namespace {
+
+enum PxType : quint8 {
+    pxAlpha = 0x01,
+    pxDate = 0x02,
+    pxShort = 0x03,
+    pxLong = 0x04,
+    pxMoney = 0x05,
+    pxNumber = 0x06,
+    pxLogical = 0x09,
+    pxMemo = 0x0C,
+    pxBinary = 0x0D,
+    pxFmtMemo = 0x0E,
+    pxOle = 0x0F,
+    pxGraphic = 0x10,
+    pxTime = 0x14,
+    pxTimestamp = 0x15,
+    pxAutoInc = 0x16,
+    pxBcd = 0x17,
+    pxBytes = 0x18,
+};
+
+constexpr int kBlobLeader = 10; // bytes of a blob kept in the record itself
+constexpr int kBlobPointer = 10;
+
+bool isBlob(quint8 type)
+{
+    return type == pxMemo || type == pxBinary || type == pxFmtMemo || type == pxOle
+        || type == pxGraphic;
+}
+
+} // namespace
+
+namespace FieldTypes {
+
+TFieldDef fromDbase(const QString &name, char type, int length, int decimals)
+{
+    switch (type) {
+    case 'C':
+        return { name, ftString, length };
+    case 'N':
+        if (decimals == 0 && length <= 4)
+            return { name, ftSmallint, 0 };
+        if (decimals == 0 && length <= 11)
+            return { name, ftInteger, 0 };
+        return { name, ftFloat, 0 };
+    case 'F':
+        return { name, ftFloat, 0 };
+    case 'D':
+        return { name, ftDate, 0 };
+    case 'L':
+        return { name, ftBoolean, 0 };
+    case 'M':
+        return { name, ftMemo, 0 };
+    case 'B':
+        return { name, ftBlob, 0 };
+    case 'G':
+        return { name, ftDBaseOle, 0 };
+    default:
+        return { name, ftUnknown, 0 };
+    }
+}
+
+std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size)
+{
+    switch (type) {
+    case pxAlpha:
+        return TFieldDef { name, ftString, size };
+    case pxDate:
+        return TFieldDef { name, ftDate, 0 };
+    case pxShort:
+        return TFieldDef { name, ftSmallint, 0 };
+    case pxLong:
+        return TFieldDef { name, ftInteger, 0 };
+    case pxMoney:
+        return TFieldDef { name, ftCurrency, 0 };
+    case pxNumber:
+        return TFieldDef { name, ftFloat, 0 };
+    case pxLogical:
+        return TFieldDef { name, ftBoolean, 0 };
+    case pxMemo:
+        return TFieldDef { name, ftMemo, size - kBlobPointer };
+    case pxBinary:
+        return TFieldDef { name, ftBlob, size - kBlobPointer };
+    case pxFmtMemo:
+        return TFieldDef { name, ftFmtMemo, size - kBlobPointer };
+    case pxOle:
+        return TFieldDef { name, ftParadoxOle, size - kBlobPointer };
+    case pxGraphic:
+        return TFieldDef { name, ftGraphic, size - kBlobPointer };
+    case pxTime:
+        return TFieldDef { name, ftTime, 0 };
+    case pxTimestamp:
+        return TFieldDef { name, ftDateTime, 0 };
+    case pxAutoInc:
+        return TFieldDef { name, ftAutoInc, 0 };
+    case pxBcd:
+        return TFieldDef { name, ftBCD, size };
+    case pxBytes:
+        return TFieldDef { name, ftBytes, size };
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DbfFieldSpec> toDbase(const TFieldDef &field, int level)
+{
+    const bool binaries = level == 5 || level == 25;
+    switch (field.type) {
+    case ftString:
+        return DbfFieldSpec { 'C', field.size <= 0 ? 254 : qMin(field.size, 254), 0 };
+    case ftSmallint:
+    case ftWord:
+        return DbfFieldSpec { 'N', 6, 0 };
+    case ftInteger:
+    case ftAutoInc:
+        return DbfFieldSpec { 'N', 11, 0 };
+    case ftBoolean:
+        return DbfFieldSpec { 'L', 1, 0 };
+    case ftFloat:
+        return DbfFieldSpec { 'N', 20, 6 };
+    case ftCurrency:
+        return DbfFieldSpec { 'N', 20, 4 };
+    case ftBCD:
+        return DbfFieldSpec { 'N', 20, qBound(0, field.size, 15) };
+    case ftDate:
+        return DbfFieldSpec { 'D', 8, 0 };
+    case ftTime:
+        return DbfFieldSpec { 'C', 12, 0 };
+    case ftDateTime:
+        return DbfFieldSpec { 'C', 23, 0 };
+    case ftMemo:
+    case ftFmtMemo:
+        return DbfFieldSpec { 'M', 10, 0 };
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftTypedBinary:
+    case ftGraphic:
+        if (binaries)
+            return DbfFieldSpec { 'B', 10, 0 };
+        return std::nullopt;
+    case ftParadoxOle:
+    case ftDBaseOle:
+        if (binaries)
+            return DbfFieldSpec { 'G', 10, 0 };
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<PxFieldSpec> toParadox(const TFieldDef &field, int level)
+{
+    const bool modern = level >= 5;
+    const bool blobs = level >= 4;
+    auto blob = [&](quint8 type) -> std::optional<PxFieldSpec> {
+        if (!blobs)
+            return std::nullopt;
+        return PxFieldSpec { type, kBlobLeader + kBlobPointer };
+    };
+    switch (field.type) {
+    case ftString:
+        return PxFieldSpec { pxAlpha, field.size <= 0 ? 255 : qMin(field.size, 255) };
+    case ftSmallint:
+        return PxFieldSpec { pxShort, 2 };
+    case ftInteger:
+    case ftWord:
+        return modern ? PxFieldSpec { pxLong, 4 } : PxFieldSpec { pxNumber, 8 };
+    case ftAutoInc:
+        return modern ? PxFieldSpec { pxAutoInc, 4 } : PxFieldSpec { pxNumber, 8 };
+    case ftBoolean:
+        return modern ? PxFieldSpec { pxLogical, 1 } : PxFieldSpec { pxAlpha, 5 };
+    case ftFloat:
+        return PxFieldSpec { pxNumber, 8 };
+    case ftCurrency:
+        return PxFieldSpec { pxMoney, 8 };
+    case ftBCD:
+        return modern ? PxFieldSpec { pxBcd, qBound(0, field.size, 32) }
+                      : PxFieldSpec { pxNumber, 8 };
+    case ftDate:
+        return PxFieldSpec { pxDate, 4 };
+    case ftTime:
+        return modern ? PxFieldSpec { pxTime, 4 } : PxFieldSpec { pxAlpha, 12 };
+    case ftDateTime:
+        return modern ? PxFieldSpec { pxTimestamp, 8 } : PxFieldSpec { pxAlpha, 23 };
+    case ftBytes:
+        if (modern)
+            return PxFieldSpec { pxBytes, field.size <= 0 ? 255 : qMin(field.size, 255) };
+        return blob(pxBinary);
+    case ftVarBytes:
+    case ftBlob:
+    case ftTypedBinary:
+        return blob(pxBinary);
+    case ftMemo:
+        return blob(pxMemo);
+    case ftFmtMemo:
+        return blob(pxFmtMemo);
+    case ftGraphic:
+        return blob(pxGraphic);
+    case ftParadoxOle:
+    case ftDBaseOle:
+        return blob(pxOle);
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isParadoxBlob(quint8 type)
+{
+    return isBlob(type);
+}
+
+int paradoxLength(const PxFieldSpec &spec)
+{
+    if (spec.type == pxBcd)
+        return 17;
+    return spec.size;
+}
+
+} // namespace FieldTypes

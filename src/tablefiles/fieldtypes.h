@@ -1,0 +1,82 @@
+#pragma once
+
+#include "base/dbinterface.h"
+
+#include <optional>
+
+// How the native field types of the table files map onto the engine's TFieldType ordinals.
+//
+// Reading (native -> ordinal, size):
+//
+//   dBase  C(n)                       1 string, n        Paradox A alpha (n)        1 string, n
+//          N(n,0), n <= 4             2 smallint                 D date             9 date
+//          N(n,0), 5 <= n <= 11       3 integer*                 S short            2 smallint
+//          N(n,d) otherwise, F(n,d)   6 float                    I long             3 integer
+//          D date                     9 date                     $ money            7 currency
+//          L logical                  5 boolean                  N number           6 float
+//          M memo (.DBT)             16 memo                     L logical          5 boolean
+//          B binary (.DBT, level 5)  15 blob                     M memo (.MB)      16 memo
+//          G general (.DBT, level 5) 20 dBase OLE                B binary          15 blob
+//                                                                F formatted memo  18 fmtmemo
+//   ASCII  CHAR(n)                    1 string, n                O OLE             19 Paradox OLE
+//          NUMBER / FLOAT             6 float                    G graphic         17 graphic
+//          LONGINT                    3 integer                  T time           10 time
+//          SHORTINT                   2 smallint                 @ timestamp      11 date-time
+//          DATE                       9 date                     + autoincrement  14 autoinc
+//          TIME                      10 time                     # BCD (d)         8 BCD, d
+//          TIMESTAMP                 11 date-time                Y bytes (n)      12 bytes, n
+//          BOOL                       5 boolean
+//
+// * values beyond 32 bits (up to 11 digits) read as 64-bit integers.
+//
+// Writing (ordinal -> native) uses the reverse of these rows; where a format has no such type
+// the nearest one that keeps every value is used:
+//
+//   ordinal          dBase                         Paradox 5, 7      Paradox 4        Paradox 3
+//   string n         C(min(n,254); 254 if n=0)     A(min(n,255))     A                A
+//   smallint         N(6,0)                        S                 S                S
+//   integer, autoinc N(11,0)                       I, +              N                N
+//   word             N(6,0)                        I                 N                N
+//   boolean          L                             L                 A(5) True/False  A(5)
+//   float            N(20,6) shortest exact text   N                 N                N
+//   currency         N(20,4)                       $                 $                $
+//   BCD d            N(20,d)                       #(d)              N                N
+//   date             D                             D                 D                D
+//   time             C(12) hh:mm:ss.zzz            T                 A(12)            A(12)
+//   date-time        C(23) yyyy-MM-dd hh:mm:ss.zzz @                 A(23)            A(23)
+//   bytes n          B (level 5 only)              Y(min(n,255))     B                -
+//   varbytes, blob,
+//   typed binary     B (level 5 only)              B                 B                -
+//   memo             M                             M                 M                -
+//   fmtmemo          M                             F                 F                -
+//   graphic          B (level 5 only)              G                 G                -
+//   Paradox/dBase OLE G (level 5 only)             O                 O                -
+//   unknown, cursor  -                             -                 -                -
+//
+// "-" stops the copy with a message naming the field. dBase level "25" writes the level-5 file.
+
+struct DbfFieldSpec
+{
+    char type = 'C';
+    int length = 0;
+    int decimals = 0;
+};
+
+struct PxFieldSpec
+{
+    quint8 type = 0x01;
+    int size = 0; // as the header stores it: length, BCD decimals, blob leader + 10
+};
+
+namespace FieldTypes {
+TFieldDef fromDbase(const QString &name, char type, int length, int decimals);
+std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size);
+
+// std::nullopt when the level of the format cannot hold the type.
+std::optional<DbfFieldSpec> toDbase(const TFieldDef &field, int level);
+std::optional<PxFieldSpec> toParadox(const TFieldDef &field, int level);
+
+bool isParadoxBlob(quint8 type);
+// Physical length in a Paradox record.
+int paradoxLength(const PxFieldSpec &spec);
+} // namespace FieldTypes

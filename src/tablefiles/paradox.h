@@ -1,0 +1,92 @@
+#pragma once
+
+#include "fieldtypes.h"
+#include "tablefile.h"
+
+#include <QFile>
+
+// Paradox tables: the .DB file (a header block with the field list, then a chain of data blocks
+// of 1 to 32 KB) and its .MB file of 4 KB blob blocks. Numbers are stored big-endian with the
+// sign bit flipped, so that an all-zero field is NULL.
+class PxReader : public TableReader
+{
+public:
+    explicit PxReader(const QString &fileName);
+
+    void rewind() override;
+    bool next() override;
+    QVariant value(int field) const override;
+
+    const QList<PxFieldSpec> &specs() const { return m_specs; }
+    int fileVersion() const { return m_fileVersion; }
+    int codePage() const { return m_codePage; }
+    int blockSize() const { return m_blockSize; }
+
+private:
+    void readHeader();
+    bool loadBlock(quint16 block);
+    QVariant blob(int field, const char *p, int length) const;
+    QByteArray mbBytes(quint32 offset, quint32 size, bool graphic) const;
+
+    mutable QFile m_file;
+    mutable std::unique_ptr<QFile> m_mb;
+    QList<PxFieldSpec> m_specs;
+    QList<int> m_offsets;
+    int m_recordSize = 0;
+    int m_headerSize = 0;
+    int m_blockSize = 0;
+    int m_fileVersion = 0;
+    int m_codePage = 0;
+    quint16 m_firstBlock = 0;
+    quint16 m_fileBlocks = 0;
+    qint64 m_physicalBlocks = 0;
+
+    quint16 m_nextBlock = 0;
+    int m_blocksVisited = 0;
+    QByteArray m_block;
+    int m_inBlock = 0;
+    int m_index = 0;
+    const char *m_record = nullptr;
+};
+
+class PxWriter : public TableWriter
+{
+public:
+    // level: 3, 4, 5 or 7 (0 is 7).
+    PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int level = 7);
+    ~PxWriter() override;
+
+    void append(const QVariantList &values) override;
+    void finish() override;
+
+    const QList<PxFieldSpec> &specs() const { return m_specs; }
+
+private:
+    QByteArray header() const;
+    int tableNameLength() const { return m_level >= 7 ? 261 : 79; }
+    int headerLength() const;
+    void encode(int field, const QVariant &value, char *out);
+    void encodeBlob(int field, const QByteArray &data, char *out);
+    void writeBlock(bool last);
+
+    int m_level;
+    QList<PxFieldSpec> m_specs;
+    QList<int> m_offsets;
+    QList<QByteArray> m_names;
+    int m_recordSize = 0;
+    int m_blockSize = 0;
+    int m_headerSize = 0;
+    int m_perBlock = 0;
+    quint16 m_blocks = 0;
+    qint32 m_autoInc = 0;
+    QByteArray m_block;
+    int m_inBlock = 0;
+    std::unique_ptr<PendingFile> m_db;
+    std::unique_ptr<PendingFile> m_mb;
+    QString m_mbName;
+    qint64 m_mbSize = 0;
+    bool m_finished = false;
+};
+
+// Field names as Paradox holds them: at most 25 characters, unique without regard to case.
+QStringList fitParadoxFieldNames(const QStringList &names);

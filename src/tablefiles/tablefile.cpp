@@ -1,0 +1,103 @@
+#include "tablefile.h"
+
+#include "asciitable.h"
+#include "dbase.h"
+#include "paradox.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+std::optional<TableFormat> tableFormatOf(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toUpper();
+    if (suffix == u"DBF")
+        return TableFormat::DBase;
+    if (suffix == u"DB")
+        return TableFormat::Paradox;
+    if (suffix == u"TXT" || suffix == u"ASC")
+        return TableFormat::Ascii;
+    return std::nullopt;
+}
+
+std::unique_ptr<TableReader> openTableFile(const QString &fileName)
+{
+    switch (tableFormatOf(fileName).value_or(TableFormat::Ascii)) {
+    case TableFormat::DBase:
+        return std::make_unique<DbfReader>(fileName);
+    case TableFormat::Paradox:
+        return std::make_unique<PxReader>(fileName);
+    case TableFormat::Ascii:
+        if (tableFormatOf(fileName))
+            return std::make_unique<AsciiReader>(fileName);
+    }
+    throw TableFileError(QStringLiteral("Cannot read table %1: not a dBase, Paradox or ASCII table")
+                             .arg(QDir::toNativeSeparators(fileName)));
+}
+
+void TableReader::fail(const QString &detail) const
+{
+    throw TableFileError(QStringLiteral("Cannot read table %1: %2")
+                             .arg(QDir::toNativeSeparators(m_fileName), detail));
+}
+
+void TableWriter::fail(const QString &detail) const
+{
+    throw TableFileError(QStringLiteral("Cannot write table %1: %2")
+                             .arg(QDir::toNativeSeparators(m_fileName), detail));
+}
+
+void TableWriter::failValue(int field, const QString &detail) const
+{
+    fail(QStringLiteral("the value of field %1 in record %2 %3")
+             .arg(m_fields.value(field).name)
+             .arg(m_written + 1)
+             .arg(detail));
+}
+
+PendingFile::PendingFile(const QString &fileName)
+    : m_file(fileName)
+{
+    if (!m_file.open(QIODevice::WriteOnly))
+        fail();
+}
+
+void PendingFile::write(const QByteArray &bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        fail();
+}
+
+void PendingFile::writeAt(qint64 offset, const QByteArray &bytes)
+{
+    const qint64 end = m_file.pos();
+    if (!m_file.seek(offset) || m_file.write(bytes) != bytes.size() || !m_file.seek(end))
+        fail();
+}
+
+void PendingFile::commit()
+{
+    if (!m_file.commit())
+        fail();
+}
+
+void PendingFile::fail() const
+{
+    throw TableFileError(
+        QStringLiteral("Cannot write file %1: %2")
+            .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+}
+
+QString companionFile(const QString &tableFile, const QString &extension)
+{
+    const QFileInfo info(tableFile);
+    const QString base = info.path() + u'/' + info.completeBaseName() + u'.';
+    const QString upper = base + extension.toUpper();
+    const QString lower = base + extension.toLower();
+    if (QFileInfo::exists(upper))
+        return upper;
+    if (QFileInfo::exists(lower))
+        return lower;
+    const QString suffix = info.suffix();
+    const bool lowerCase = !suffix.isEmpty() && suffix == suffix.toLower();
+    return lowerCase ? lower : upper;
+}

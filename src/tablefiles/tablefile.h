@@ -1,0 +1,109 @@
+#pragma once
+
+#include "base/dbinterface.h"
+
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// Local table files: dBase (.DBF/.DBT), Paradox (.DB/.MB) and delimited ASCII (.TXT/.ASC with
+// a .SCH schema). Readers stream record by record; writers append and write the header counts
+// when finished, under a temporary name until then.
+//
+// Values are null QVariants for NULL; otherwise QString (strings, memos), int (smallint,
+// integer, word, auto-increment), bool, double (float, currency, BCD), QDate, QTime, QDateTime
+// and QByteArray (bytes, blobs, graphics, OLE).
+
+// A table file that cannot be read or written; the message names the file.
+class TableFileError : public EngineError
+{
+public:
+    using EngineError::EngineError;
+};
+
+enum class TableFormat { DBase, Paradox, Ascii };
+
+// The format a file name stands for, from its extension; std::nullopt for another extension.
+std::optional<TableFormat> tableFormatOf(const QString &fileName);
+
+class TableReader
+{
+public:
+    virtual ~TableReader() = default;
+
+    const QString &fileName() const { return m_fileName; }
+    const QList<TFieldDef> &fields() const { return m_fields; }
+    // As the file's header gives it; records marked deleted are counted but never read.
+    qint64 recordCount() const { return m_recordCount; }
+
+    // Goes back before the first record.
+    virtual void rewind() = 0;
+    // Moves to the next record; false at the end.
+    virtual bool next() = 0;
+    // A field of the current record; only meaningful after next() returned true.
+    virtual QVariant value(int field) const = 0;
+
+protected:
+    explicit TableReader(QString fileName)
+        : m_fileName(std::move(fileName))
+    { }
+    [[noreturn]] void fail(const QString &detail) const;
+
+    QList<TFieldDef> m_fields;
+    qint64 m_recordCount = 0;
+
+private:
+    QString m_fileName;
+};
+
+// Opens a table file by its extension (.DBF, .DB, .TXT or .ASC).
+std::unique_ptr<TableReader> openTableFile(const QString &fileName);
+
+class TableWriter
+{
+public:
+    virtual ~TableWriter() = default;
+
+    // The fields as the file holds them (types and sizes after fitting to the format).
+    const QList<TFieldDef> &fields() const { return m_fields; }
+    qint64 recordsWritten() const { return m_written; }
+
+    // One value per field, in field order. A value that does not fit its field raises
+    // TableFileError; nothing is ever cut silently.
+    virtual void append(const QVariantList &values) = 0;
+    // Writes the header counts and puts the files under their final names, replacing a table
+    // of that name. Without it (destroyed, or after an error) no file appears.
+    virtual void finish() = 0;
+
+protected:
+    explicit TableWriter(QString fileName)
+        : m_fileName(std::move(fileName))
+    { }
+    [[noreturn]] void fail(const QString &detail) const;
+    [[noreturn]] void failValue(int field, const QString &detail) const;
+
+    QString m_fileName;
+    QList<TFieldDef> m_fields;
+    qint64 m_written = 0;
+};
+
+// A file written under a temporary name and renamed over the final one by commit().
+class PendingFile
+{
+public:
+    explicit PendingFile(const QString &fileName);
+    QSaveFile &file() { return m_file; }
+    void write(const QByteArray &bytes);
+    void writeAt(qint64 offset, const QByteArray &bytes);
+    void commit();
+
+private:
+    [[noreturn]] void fail() const;
+    QSaveFile m_file;
+};
+
+// The memo file beside a table file ("CUSTOMER.DB" -> "CUSTOMER.MB"), keeping the case of the
+// table's extension; an existing file of either case is preferred.
+QString companionFile(const QString &tableFile, const QString &extension);

@@ -1,0 +1,565 @@
+#include "tablefiles/asciitable.h"
+#include "tablefiles/dbase.h"
+#include "tablefiles/paradox.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Column
+{
+    TFieldDef def;
+    QVariant value; // a second record holds NULL in every field
+};
+
+QByteArray bytesWithZeros(int n)
+{
+    QByteArray b;
+    for (int i = 0; i < n; ++i)
+        b.append(char((i * 37 + 1) % 251));
+    b[1] = 0;
+    return b;
+}
+
+QList<Column> columnsFor(TableFormat format, int level)
+{
+    const QString longMemo = QStringLiteral("Line one\r\nCaf\u00e9 \u20ac ").repeated(400);
+    QList<Column> c = {
+        { { "Name", ftString, 20 }, QStringLiteral("O'Hara \u00e9\u20ac") },
+        { { "Small", ftSmallint, 0 }, -1234 },
+        { { "Count", ftInteger, 0 }, 2000000001 },
+        { { "Flag", ftBoolean, 0 }, true },
+        { { "Ratio", ftFloat, 0 }, -3.0625e-5 },
+        { { "Price", ftCurrency, 0 }, 1234.5 },
+        { { "Day", ftDate, 0 }, QDate(1999, 12, 31) },
+        { { "AtTime", ftTime, 0 }, QTime(23, 59, 58, 125) },
+        { { "Stamp", ftDateTime, 0 }, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 7)) },
+        { { "Notes", ftMemo, 0 }, longMemo },
+        { { "Short", ftMemo, 0 }, QStringLiteral("tiny") },
+    };
+    const bool paradoxBlobs = format == TableFormat::Paradox && level >= 4;
+    if (paradoxBlobs || (format == TableFormat::DBase && level >= 5)) {
+        c.append({ { "Data", ftBlob, 0 }, bytesWithZeros(9000) });
+    }
+    if (paradoxBlobs) {
+        c.append({ { "Picture", ftGraphic, 0 }, bytesWithZeros(300) });
+        c.append({ { "Rich", ftFmtMemo, 0 }, QStringLiteral("{\\rtf1 formatted}") });
+        c.append({ { "Embedded", ftParadoxOle, 0 }, bytesWithZeros(11) });
+    }
+    if (format == TableFormat::Paradox && level >= 5) {
+        c.append({ { "Seq", ftAutoInc, 0 }, 7 });
+        c.append({ { "Amount", ftBCD, 2 }, -98765.43 });
+        c.append({ { "Raw", ftBytes, 6 }, QByteArray("\x01\x00\x02\x03\x00\x04", 6) });
+    }
+    if (format == TableFormat::Paradox && level == 3) {
+        c.removeIf([](const Column &col) { return col.def.type == ftMemo; });
+    }
+    return c;
+}
+
+// Whether a value read back stands for the value written, given the format's type mapping.
+bool sameValue(const QVariant &written, const QVariant &read)
+{
+    if (written.isNull() || read.isNull())
+        return written.isNull() == read.isNull();
+    const int w = written.metaType().id();
+    const int r = read.metaType().id();
+    if (r == QMetaType::QString && w != QMetaType::QString) {
+        if (w == QMetaType::QTime)
+            return read.toString() == written.toTime().toString(u"HH:mm:ss.zzz");
+        if (w == QMetaType::QDateTime)
+            return read.toString() == written.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz");
+        if (w == QMetaType::Bool)
+            return read.toString() == (written.toBool() ? u"True" : u"False");
+    }
+    if (r == QMetaType::Double || w == QMetaType::Double)
+        return read.toDouble() == written.toDouble();
+    return read == written;
+}
+
+QString describe(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("NULL");
+    if (v.metaType().id() == QMetaType::QByteArray)
+        return QString::fromLatin1(v.toByteArray().left(16).toHex()) + u"...";
+    return QString::fromLatin1(v.metaType().name()) + u':' + v.toString().left(40);
+}
+
+std::unique_ptr<TableWriter> createWriter(
+    TableFormat format, const QString &path, const QList<TFieldDef> &fields, int level)
+{
+    if (format == TableFormat::DBase)
+        return std::make_unique<DbfWriter>(path, fields, level);
+    return std::make_unique<PxWriter>(path, fields, level);
+}
+
+QString writeSample(const QString &dir, TableFormat format, int level, int copies = 1)
+{
+    const QString path = dir + (format == TableFormat::DBase ? u"/sample.dbf" : u"/SAMPLE.DB");
+    const QList<Column> columns = columnsFor(format, level);
+    QList<TFieldDef> defs;
+    QVariantList values;
+    for (const Column &c : columns) {
+        defs.append(c.def);
+        values.append(c.value);
+    }
+    auto writer = createWriter(format, path, defs, level);
+    for (int i = 0; i < copies; ++i) {
+        writer->append(values);
+        writer->append(QVariantList(values.size()));
+    }
+    writer->finish();
+    return path;
+}
+
+void readAll(const QString &path)
+{
+    auto reader = openTableFile(path);
+    while (reader->next())
+        for (int i = 0; i < reader->fields().size(); ++i)
+            reader->value(i);
+}
+
+} // namespace
+
+class TstTableFiles : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip_data();
+    void roundTrip();
+    void manyRecordsSpanBlocks_data();
+    void manyRecordsSpanBlocks();
+    void fieldNamesAndTypes();
+    void valueThatDoesNotFit_data();
+    void valueThatDoesNotFit();
+    void typeTheLevelLacks();
+    void unfinishedWriteLeavesNoFile();
+    void replacesExistingTable();
+    void damagedFiles_data();
+    void damagedFiles();
+    void dbfreadReadsOurFiles_data();
+    void dbfreadReadsOurFiles();
+    void asciiTables();
+    void codePageInHeader();
+};
+
+void TstTableFiles::roundTrip_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("level");
+    for (int level : { 3, 4, 5, 25 })
+        QTest::addRow("dBase level %d", level) << int(TableFormat::DBase) << level;
+    for (int level : { 3, 4, 5, 7 })
+        QTest::addRow("Paradox level %d", level) << int(TableFormat::Paradox) << level;
+}
+
+void TstTableFiles::roundTrip()
+{
+    QFETCH(int, format);
+    QFETCH(int, level);
+    QTemporaryDir dir;
+    const auto f = TableFormat(format);
+    const QString path = writeSample(dir.path(), f, level);
+    const QList<Column> columns = columnsFor(f, level);
+
+    auto reader = openTableFile(path);
+    QCOMPARE(reader->recordCount(), 2);
+    QCOMPARE(reader->fields().size(), columns.size());
+    QVERIFY(reader->next());
+    for (int i = 0; i < columns.size(); ++i) {
+        const QVariant read = reader->value(i);
+        if (!sameValue(columns[i].value, read))
+            QFAIL(qPrintable(
+                QStringLiteral("field %1: wrote %2, read %3")
+                    .arg(columns[i].def.name, describe(columns[i].value), describe(read))));
+    }
+    QVERIFY(reader->next());
+    for (int i = 0; i < columns.size(); ++i)
+        QVERIFY2(reader->value(i).isNull(), qPrintable(columns[i].def.name));
+    QVERIFY(!reader->next());
+    reader->rewind();
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0), columns[0].value);
+}
+
+void TstTableFiles::manyRecordsSpanBlocks_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("level");
+    QTest::addRow("dBase") << int(TableFormat::DBase) << 4;
+    QTest::addRow("Paradox 4") << int(TableFormat::Paradox) << 4;
+    QTest::addRow("Paradox 7") << int(TableFormat::Paradox) << 7;
+}
+
+void TstTableFiles::manyRecordsSpanBlocks()
+{
+    QFETCH(int, format);
+    QFETCH(int, level);
+    QTemporaryDir dir;
+    const QString path = writeSample(dir.path(), TableFormat(format), level, 1500);
+    auto reader = openTableFile(path);
+    QCOMPARE(reader->recordCount(), 3000);
+    qint64 rows = 0, withMemo = 0;
+    const int notes = reader->fields().indexOf(TFieldDef { "Notes", ftMemo, 0 });
+    while (reader->next()) {
+        ++rows;
+        if (notes >= 0 && !reader->value(notes).isNull())
+            ++withMemo;
+    }
+    QCOMPARE(rows, 3000);
+    if (notes >= 0)
+        QCOMPARE(withMemo, 1500);
+}
+
+void TstTableFiles::fieldNamesAndTypes()
+{
+    QTemporaryDir dir;
+    const QList<TFieldDef> defs = { { "Customer Number", ftInteger, 0 },
+        { "Customer Name", ftString, 300 }, { "Amount", ftBCD, 2 } };
+    DbfWriter dbf(dir.filePath("names.dbf"), defs, 5);
+    const QList<TFieldDef> dbfFields = { { "Customer N", ftInteger, 0 },
+        { "Customer 1", ftString, 254 }, { "Amount", ftFloat, 0 } };
+    QCOMPARE(dbf.fields(), dbfFields);
+
+    PxWriter px(dir.filePath("NAMES.DB"), defs, 7);
+    const QList<TFieldDef> pxFields = { { "Customer Number", ftInteger, 0 },
+        { "Customer Name", ftString, 255 }, { "Amount", ftBCD, 2 } };
+    QCOMPARE(px.fields(), pxFields);
+}
+
+void TstTableFiles::valueThatDoesNotFit_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<TFieldDef>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("detail");
+    const int dbf = int(TableFormat::DBase);
+    const int px = int(TableFormat::Paradox);
+    QTest::addRow("dBase string too long") << dbf << TFieldDef { "NAME", ftString, 5 }
+                                           << QVariant("abcdef") << "is longer than 5 characters";
+    QTest::addRow("dBase integer too wide")
+        << dbf << TFieldDef { "N", ftSmallint, 0 } << QVariant(12345678)
+        << "12345678 does not fit 6 digits";
+    QTest::addRow("dBase fraction in a whole number")
+        << dbf << TFieldDef { "N", ftInteger, 0 } << QVariant(2.5) << "2.5 is not a whole number";
+    QTest::addRow("dBase text in a number")
+        << dbf << TFieldDef { "N", ftFloat, 0 } << QVariant("abc") << "is not a number";
+    QTest::addRow("dBase character outside the code page")
+        << dbf << TFieldDef { "NAME", ftString, 5 } << QVariant(QStringLiteral("\u0416"))
+        << "has characters outside the Windows-1252 code page";
+    QTest::addRow("Paradox short out of range")
+        << px << TFieldDef { "N", ftSmallint, 0 } << QVariant(40000) << "40000 is out of range";
+    QTest::addRow("Paradox long out of range")
+        << px << TFieldDef { "N", ftInteger, 0 } << QVariant(qint64(1) << 33)
+        << "8589934592 is out of range";
+    QTest::addRow("Paradox alpha too long") << px << TFieldDef { "S", ftString, 3 }
+                                            << QVariant("abcd") << "is longer than 3 characters";
+    QTest::addRow("Paradox BCD too wide")
+        << px << TFieldDef { "B", ftBCD, 30 } << QVariant(1234.0) << "does not fit 2 digits";
+    QTest::addRow("Paradox not a date")
+        << px << TFieldDef { "D", ftDate, 0 } << QVariant("soon") << "is not a date";
+}
+
+void TstTableFiles::valueThatDoesNotFit()
+{
+    QFETCH(int, format);
+    QFETCH(TFieldDef, field);
+    QFETCH(QVariant, value);
+    QFETCH(QString, detail);
+    QTemporaryDir dir;
+    const QString path
+        = dir.filePath(TableFormat(format) == TableFormat::DBase ? "fit.dbf" : "FIT.DB");
+    auto writer = createWriter(TableFormat(format), path, { field }, 0);
+    writer->append({ QVariant() });
+    try {
+        writer->append({ value });
+        QFAIL("no error");
+    } catch (const TableFileError &e) {
+        QCOMPARE(e.message(),
+            QStringLiteral("Cannot write table %1: the value of field %2 in "
+                           "record 2 %3")
+                .arg(QDir::toNativeSeparators(path), writer->fields()[0].name, detail));
+    }
+    writer.reset();
+    QVERIFY(!QFile::exists(path));
+}
+
+void TstTableFiles::typeTheLevelLacks()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("T.DB");
+    try {
+        PxWriter writer(path, { { "Id", ftInteger, 0 }, { "Notes", ftMemo, 0 } }, 3);
+        QFAIL("no error");
+    } catch (const TableFileError &e) {
+        QCOMPARE(e.message(),
+            QStringLiteral("Cannot write table %1: field Notes of type 16 "
+                           "cannot be stored in a Paradox level 3 table")
+                .arg(QDir::toNativeSeparators(path)));
+    }
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+void TstTableFiles::unfinishedWriteLeavesNoFile()
+{
+    QTemporaryDir dir;
+    {
+        DbfWriter dbf(dir.filePath("part.dbf"), { { "M", ftMemo, 0 } }, 4);
+        dbf.append({ QStringLiteral("text") });
+        PxWriter px(dir.filePath("PART.DB"), { { "M", ftMemo, 0 } }, 7);
+        px.append({ QString(100, u'x') });
+        QVERIFY(!QFile::exists(dir.filePath("part.dbf")));
+        QVERIFY(!QFile::exists(dir.filePath("PART.DB")));
+    }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void TstTableFiles::replacesExistingTable()
+{
+    QTemporaryDir dir;
+    const QString path = writeSample(dir.path(), TableFormat::Paradox, 7);
+    QVERIFY(QFile::exists(dir.filePath("SAMPLE.MB")));
+    PxWriter writer(path, { { "Only", ftString, 4 } }, 7);
+    writer.append({ QStringLiteral("new") });
+    QCOMPARE(openTableFile(path)->fields().size(), columnsFor(TableFormat::Paradox, 7).size());
+    writer.finish();
+    auto reader = openTableFile(path);
+    QCOMPARE(reader->fields().size(), 1);
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0), QVariant("new"));
+    QVERIFY(!QFile::exists(dir.filePath("SAMPLE.MB")));
+}
+
+void TstTableFiles::damagedFiles_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("detail");
+    const int dbf = int(TableFormat::DBase);
+    const int px = int(TableFormat::Paradox);
+    QTest::addRow("dBase empty file") << dbf << "truncate:0"
+                                      << "the file is too short for a dBase header";
+    QTest::addRow("dBase text file") << dbf << "foreign"
+                                     << "not a dBase table";
+    QTest::addRow("dBase cut in the header") << dbf << "truncate:100"
+                                             << "the file is truncated";
+    QTest::addRow("dBase cut in the records") << dbf << "truncate:-40"
+                                              << "the file is truncated (2 records announced)";
+    QTest::addRow("dBase huge record count") << dbf << "poke:4:ff"
+                                             << "the file is truncated (255 records announced)";
+    QTest::addRow("dBase zero record length") << dbf << "poke:10:00,00"
+                                              << "the header is damaged";
+    QTest::addRow("dBase memo file missing") << dbf << "nomemo"
+                                             << "its memo file %1 cannot be opened";
+    QTest::addRow("dBase memo reference beyond the memo file")
+        << dbf << "memoref"
+        << "a memo lies beyond the end of the memo file";
+    QTest::addRow("Paradox empty file") << px << "truncate:0"
+                                        << "the file is too short for a Paradox header";
+    QTest::addRow("Paradox text file") << px << "foreign"
+                                       << "not a Paradox table";
+    QTest::addRow("Paradox cut in the header") << px << "truncate:1000"
+                                               << "the file is truncated";
+    QTest::addRow("Paradox cut in the data") << px << "truncate:-100"
+                                             << "the file is truncated (data block 1 is missing)";
+    QTest::addRow("Paradox block loop") << px << "loop"
+                                        << "the data blocks form a loop";
+    QTest::addRow("Paradox record size mismatch") << px << "poke:0:07,00"
+                                                  << "the fields do not match the record size";
+    QTest::addRow("Paradox bad block size") << px << "poke:5:00"
+                                            << "the header is damaged";
+    QTest::addRow("Paradox unknown field type") << px << "poke:120:63"
+                                                << "field Name has the unknown type 99";
+    QTest::addRow("Paradox encrypted") << px << "poke:37:01,02,03,04"
+                                       << "the table is encrypted";
+    QTest::addRow("Paradox damaged block header") << px << "blockused"
+                                                  << "data block 1 is damaged";
+    QTest::addRow("Paradox blob file missing") << px << "nomemo"
+                                               << "its blob file %1 cannot be opened";
+}
+
+void TstTableFiles::damagedFiles()
+{
+    QFETCH(int, format);
+    QFETCH(QString, damage);
+    QFETCH(QString, detail);
+    QTemporaryDir dir;
+    const auto f = TableFormat(format);
+    const QString path = writeSample(dir.path(), f, f == TableFormat::DBase ? 4 : 7);
+    const QString memoPath = companionFile(
+        path, f == TableFormat::DBase ? QStringLiteral("DBT") : QStringLiteral("MB"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const QStringList parts = damage.split(u':');
+    if (parts[0] == u"truncate") {
+        const int n = parts[1].toInt();
+        bytes.truncate(n >= 0 ? n : bytes.size() + n);
+    } else if (parts[0] == u"foreign") {
+        bytes = "Hello, this is a letter and not a table at all.\r\n";
+        bytes = bytes.repeated(200);
+    } else if (parts[0] == u"poke") {
+        int at = parts[1].toInt();
+        for (const QString &hex : parts[2].split(u','))
+            bytes[at++] = char(hex.toInt(nullptr, 16));
+    } else if (parts[0] == u"nomemo") {
+        QFile::remove(memoPath);
+    } else if (parts[0] == u"memoref") {
+        const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+        int offset = 1;
+        for (const DbfFieldSpec &spec : DbfReader(path).specs().mid(0, 9))
+            offset += spec.length;
+        QCOMPARE(bytes.mid(headerLength + offset, 10), QByteArray("         1"));
+        bytes.replace(headerLength + offset, 10, "    999999");
+    } else if (parts[0] == u"loop") {
+        const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+        bytes[headerSize] = 1; // the only block names itself as the next one
+    } else if (parts[0] == u"blockused") {
+        const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+        bytes[headerSize + 4] = 0x7F;
+        bytes[headerSize + 5] = 0x3F;
+    }
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+
+    try {
+        readAll(path);
+        QFAIL("no error");
+    } catch (const TableFileError &e) {
+        const QString expected = detail.contains(u"%1") ? detail.arg(memoPath) : detail;
+        QCOMPARE(e.message(),
+            QStringLiteral("Cannot read table %1: %2")
+                .arg(QDir::toNativeSeparators(path), expected));
+    }
+}
+
+void TstTableFiles::dbfreadReadsOurFiles_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level : { 3, 4, 5 })
+        QTest::addRow("level %d", level) << level;
+}
+
+void TstTableFiles::dbfreadReadsOurFiles()
+{
+    QFETCH(int, level);
+    // The system's interpreter, where the Debian package installs the module.
+    const QString python = QFile::exists("/usr/bin/python3")
+        ? QStringLiteral("/usr/bin/python3")
+        : QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty() || QProcess::execute(python, { "-c", "import dbfread" }) != 0)
+        QSKIP("python3-dbfread is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("CHECK.DBF");
+    const QList<TFieldDef> defs = { { "NAME", ftString, 24 }, { "QTY", ftInteger, 0 },
+        { "SMALL", ftSmallint, 0 }, { "PRICE", ftFloat, 0 }, { "DAY", ftDate, 0 },
+        { "PAID", ftBoolean, 0 }, { "NOTES", ftMemo, 0 } };
+    const QList<QVariantList> rows = {
+        { QStringLiteral("Caf\u00e9 \u20ac O'Hara"), -42, 7, 3.25, QDate(2024, 2, 29), true,
+            QStringLiteral("first\r\nsecond line") },
+        { QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant() },
+        { QStringLiteral("x"), 2000000000, -999, -0.001, QDate(1900, 1, 1), false,
+            QString(700, u'm') },
+    };
+    DbfWriter writer(path, defs, level);
+    for (const QVariantList &row : rows)
+        writer.append(row);
+    writer.finish();
+
+    QStringList ours;
+    auto reader = openTableFile(path);
+    while (reader->next()) {
+        QStringList line;
+        for (int i = 0; i < defs.size(); ++i) {
+            const QVariant v = reader->value(i);
+            if (v.isNull())
+                line << "None";
+            else if (v.metaType().id() == QMetaType::QDate)
+                line << v.toDate().toString(Qt::ISODate);
+            else if (v.metaType().id() == QMetaType::Bool)
+                line << (v.toBool() ? "True" : "False");
+            else if (v.metaType().id() == QMetaType::Double)
+                line << QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+            else
+                line << v.toString();
+        }
+        ours << line.join(u'|');
+    }
+
+    // dBase has no NULL text: a blank character field is NULL to us and '' to dbfread.
+    const QString script = QStringLiteral(
+        "import sys, dbfread, datetime\n"
+        "t = dbfread.DBF(sys.argv[1], encoding=None, char_decode_errors='strict')\n"
+        "assert t.encoding == 'cp1252', t.encoding\n"
+        "for r in t:\n"
+        "    out = []\n"
+        "    for v in r.values():\n"
+        "        if isinstance(v, datetime.date): out.append(v.isoformat())\n"
+        "        elif isinstance(v, float): out.append(repr(v))\n"
+        "        elif v == '': out.append('None')\n"
+        "        else: out.append(str(v))\n"
+        "    sys.stdout.buffer.write(('|'.join(out) + '\\x1e').encode('utf-8'))\n");
+    QProcess p;
+    p.start(python, { "-c", script, path });
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QStringList theirs
+        = QString::fromUtf8(p.readAllStandardOutput()).split(u'\x1e', Qt::SkipEmptyParts);
+    QCOMPARE(theirs, ours);
+    QCOMPARE(theirs[0],
+        QStringLiteral("Caf\u00e9 \u20ac O'Hara|-42|7|3.25|2024-02-29|True|"
+                       u"first\r\nsecond line"));
+}
+
+void TstTableFiles::asciiTables()
+{
+    auto reader = openTableFile(QStringLiteral(VRZT_TEST_DATA "/COUNTRY.TXT"));
+    const QList<TFieldDef> fields
+        = { { "Name", ftString, 24 }, { "Capital", ftString, 24 }, { "Area", ftFloat, 0 },
+              { "Founded", ftDate, 0 }, { "Member", ftBoolean, 0 }, { "Rank", ftInteger, 0 } };
+    QCOMPARE(reader->fields(), fields);
+    QCOMPARE(reader->recordCount(), 3);
+    QStringList rows;
+    while (reader->next()) {
+        QStringList row;
+        for (int i = 0; i < fields.size(); ++i)
+            row << (reader->value(i).isNull() ? QStringLiteral("NULL")
+                                              : reader->value(i).toString());
+        rows << row.join(u'|');
+    }
+    const QStringList expected = {
+        "Argentina|Buenos Aires|2777815|1816-07-09|true|8",
+        "C\u00f4te \"d'Ivoire\"|Yamoussoukro, YK|NULL|1960-08-07|false|NULL",
+        "Chile|Santiago|756943|NULL|NULL|38",
+    };
+    QCOMPARE(rows, expected);
+
+    auto fixed = openTableFile(QStringLiteral(VRZT_TEST_DATA "/FIXED.ASC"));
+    QVERIFY(fixed->next());
+    QCOMPARE(fixed->value(0), QVariant("ABC"));
+    QCOMPARE(fixed->value(1), QVariant(42));
+}
+
+void TstTableFiles::codePageInHeader()
+{
+    QTemporaryDir dir;
+    const QString dbf = writeSample(dir.path(), TableFormat::DBase, 5);
+    QCOMPARE(DbfReader(dbf).languageDriver(), 0x03);
+    const QString px = writeSample(dir.path(), TableFormat::Paradox, 7);
+    QCOMPARE(PxReader(px).codePage(), 1252);
+    QCOMPARE(PxReader(px).fileVersion(), 12);
+}
+
+QTEST_GUILESS_MAIN(TstTableFiles)
+#include "tst_tablefiles.moc"
