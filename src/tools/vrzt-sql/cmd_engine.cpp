@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "engine/session.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -118,6 +119,45 @@ bool returnsRecords(const QStringList &sql)
     return queryWords.contains(m.captured(1).toUpper());
 }
 
+// Progress of a copy on standard error; the percentage is negative when the engine knows none.
+class ProgressLines
+{
+public:
+    explicit ProgressLines(QTextStream &err)
+        : m_err(err)
+    {
+        m_clock.start();
+    }
+
+    void report(qint16 percent, const QString &message)
+    {
+        m_percent = percent;
+        m_message = message;
+        m_pending = true;
+        if (percent != m_shownPercent || m_clock.hasExpired(1000))
+            flush();
+    }
+    void flush()
+    {
+        if (!m_pending)
+            return;
+        if (m_percent >= 0)
+            m_err << m_percent << "% ";
+        m_err << m_message << Qt::endl;
+        m_shownPercent = m_percent;
+        m_pending = false;
+        m_clock.restart();
+    }
+
+private:
+    QTextStream &m_err;
+    QElapsedTimer m_clock;
+    qint16 m_percent = -1;
+    qint16 m_shownPercent = -2;
+    QString m_message;
+    bool m_pending = false;
+};
+
 void writeLines(QTextStream &out, const QStringList &lines)
 {
     for (const QString &l : lines)
@@ -205,16 +245,15 @@ int cmdCopy(CommandContext &ctx)
         source = engine.openQuery(from, statementOf(cmd, o, false));
     }
 
-    // One line a percent step, so a log or a pipe reads the same as a terminal.
-    int shown = -1;
-    const TProgressCallback progress = [&](qint16 percent, const QString &message) {
-        if (percent != shown) {
-            shown = percent;
-            ctx.err << percent << "% " << message << Qt::endl;
-        }
+    // The engine reports every few records: a line when the percentage changes, else at most
+    // one a second, and the last report once the copy is done, so a log stays short.
+    ProgressLines lines(ctx.err);
+    const TProgressCallback progress = [&lines](qint16 percent, const QString &message) {
+        lines.report(percent, message);
         return true;
     };
     const qint64 copied = engine.copyTable(*source, request, progress);
+    lines.flush();
     ctx.out << copied << (copied == 1 ? " record" : " records") << " copied into " << to << '\n';
     return 0;
 }

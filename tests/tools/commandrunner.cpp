@@ -1,0 +1,131 @@
+#include "commandrunner.h"
+
+#include <QDateTime>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+namespace CommandRunner {
+
+namespace {
+    Result run(const QString &program, const QStringList &args, const QStringList &env)
+    {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const char *name : { "PGPASSWORD", "PGPASSFILE", "PGSERVICE", "PGSERVICEFILE" })
+            e.remove(QLatin1String(name));
+        e.insert(QStringLiteral("PGPASSFILE"), QStringLiteral("/dev/null"));
+        for (const QString &kv : env)
+            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        p.setProcessEnvironment(e);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(program, args);
+        Result r;
+        if (!p.waitForFinished(300000)) {
+            p.kill();
+            p.waitForFinished();
+            r.err = "timed out";
+            return r;
+        }
+        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = p.readAllStandardError();
+        return r;
+    }
+
+    bool sameNumber(const QString &a, const QString &b)
+    {
+        bool okA = false, okB = false;
+        const double x = a.toDouble(&okA), y = b.toDouble(&okB);
+        return okA && okB && (x == y || qAbs(x - y) <= 1e-9 * qMax(qAbs(x), qAbs(y)));
+    }
+
+    bool sameDateTime(const QString &a, const QString &b)
+    {
+        if (a.size() != b.size() || a.size() < 19)
+            return false;
+        QString x = a, y = b;
+        x[10] = u' ';
+        y[10] = u' ';
+        return x == y && QDateTime::fromString(x, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid();
+    }
+} // namespace
+
+Result vrztSql(const QStringList &args, const QStringList &env)
+{
+    return run(QStringLiteral(VRZT_SQL_EXE), args, env);
+}
+
+Result sqliteShell(const QString &database, const QString &sql)
+{
+    return run(QStringLiteral("sqlite3"),
+        { QStringLiteral("-csv"), QStringLiteral("-header"), database, sql }, {});
+}
+
+Rows parseCsv(const QByteArray &csv)
+{
+    const QString text = QString::fromUtf8(csv);
+    Rows rows;
+    QStringList row;
+    QString field;
+    bool quoted = false, fieldStarted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                field += u'"';
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = fieldStarted = true;
+        } else if (c == u',') {
+            row << field;
+            field.clear();
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            fieldStarted = false;
+        } else {
+            field += c;
+            fieldStarted = true;
+        }
+    }
+    if (fieldStarted || !row.isEmpty()) {
+        row << field;
+        rows << row;
+    }
+    return rows;
+}
+
+QString compareRows(const Rows &ours, const Rows &theirs)
+{
+    if (ours.size() != theirs.size())
+        return QStringLiteral("%1 rows against %2").arg(ours.size()).arg(theirs.size());
+    for (qsizetype r = 0; r < ours.size(); ++r) {
+        const QStringList &a = ours.at(r), &b = theirs.at(r);
+        if (a.size() != b.size())
+            return QStringLiteral("row %1: %2 fields against %3")
+                .arg(r)
+                .arg(a.size())
+                .arg(b.size());
+        for (qsizetype f = 0; f < a.size(); ++f) {
+            if (a.at(f) != b.at(f) && !sameNumber(a.at(f), b.at(f))
+                && !sameDateTime(a.at(f), b.at(f))) {
+                return QStringLiteral("row %1 field %2: '%3' against '%4'")
+                    .arg(r)
+                    .arg(f)
+                    .arg(a.at(f), b.at(f));
+            }
+        }
+    }
+    return QString();
+}
+
+} // namespace CommandRunner
