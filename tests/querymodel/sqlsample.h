@@ -41,18 +41,24 @@ public:
         return model.Tables.back().get();
     }
 
-    // The first `count` of CUSTOMER.DB T1, ORDERS.DB T2, ITEMS.DB T3, PARTS.DB T4.
-    void addSampleTables(int count = 4)
+    // Sample table n (1..4) with local alias Tn: CUSTOMER.DB, ORDERS.DB, ITEMS.DB, PARTS.DB.
+    TTableMem *addSampleTable(int n)
     {
-        const QList<QPair<QString, QStringList>> tables {
+        static const QList<QPair<QString, QStringList>> tables {
             { QStringLiteral("CUSTOMER.DB"), { "CustNo", "Company", "City", "Country" } },
             { QStringLiteral("ORDERS.DB"),
                 { "OrderNo", "CustNo", "SaleDate", "AmountPaid", "ShipCity" } },
             { QStringLiteral("ITEMS.DB"), { "OrderNo", "ItemNo", "PartNo", "Qty", "Discount" } },
             { QStringLiteral("PARTS.DB"), { "PartNo", "Description", "ListPrice" } },
         };
-        for (int i = 0; i < count; ++i)
-            addTable(tables[i].first, u'T' + QString::number(i + 1), tables[i].second);
+        return addTable(tables[n - 1].first, u'T' + QString::number(n), tables[n - 1].second);
+    }
+
+    // The first `count` sample tables.
+    void addSampleTables(int count = 4)
+    {
+        for (int n = 1; n <= count; ++n)
+            addSampleTable(n);
     }
 
     TTableMem *tableOf(const QString &localAlias) const
