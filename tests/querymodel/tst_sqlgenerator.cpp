@@ -496,6 +496,11 @@ void TstSqlGenerator::fromItems_data()
         << QStringList { "SELECT * ",
                R"(FROM ORDERS T2 LEFT OUTER JOIN ITEMS T3 ON (T2."OrderNo" = T3."OrderNo") , CUSTOMER T1 , PARTS T4 )",
                R"(WHERE ( (T1."CustNo" = T2."CustNo") AND)", R"((T3."PartNo" = T4."PartNo") ) )" };
+    QTest::addRow("join of a table with itself goes to WHERE")
+        << QStringList { "T1.CustNo T2.CustNo 1", "T2.OrderNo T2.CustNo 1" } << false
+        << QStringList { "SELECT * ",
+               R"(FROM CUSTOMER T1 LEFT OUTER JOIN ORDERS T2 ON (T1."CustNo" = T2."CustNo") , ITEMS T3 , PARTS T4 )",
+               R"(WHERE ( (T2."OrderNo" = T2."CustNo") ) )" };
     QTest::addRow("full outer join")
         << QStringList { "T1.CustNo T2.CustNo 3", "T2.OrderNo T3.OrderNo 3" } << true
         << QStringList {
