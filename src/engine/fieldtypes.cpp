@@ -3,40 +3,39 @@
 #include <QRegularExpression>
 #include <sqlite3.h>
 
-// The type mapping, both directions, in one place:
+// clang-format off
+// The type mapping, both directions, in one place. Per ordinal: the SQLite declared types read
+// as it | the PostgreSQL types read as it | the column type a copy creates (SQLite / PostgreSQL).
 //
-//  ordinal        SQLite declared type (read)              PostgreSQL type (read)       created as
-//  (SQLite / PostgreSQL) ftString       CHAR(n), VARCHAR(n), TEXT, NCHAR,        char(n),
-//  varchar(n), name,   VARCHAR(n) / varchar(n)
-//                 NVARCHAR, anything else of TEXT          uuid (36), interval, inet,   (no size:
-//                 VARCHAR / varchar) affinity; size n or 0 (unbounded)        cidr, macaddr, bit,
-//                 other
-//  ftSmallint     SMALLINT, INT2, TINYINT                  int2                         SMALLINT /
-//  smallint ftInteger      INTEGER, INT, BIGINT, any other INT      int4, int8, oid INTEGER /
-//  bigint ftWord         WORD                                      - WORD / integer ftBoolean BOOL,
-//  BOOLEAN, LOGICAL                    bool                         BOOLEAN / boolean ftFloat REAL,
-//  FLOAT, DOUBLE [PRECISION]           float4, float8               DOUBLE / double precision
-//  ftCurrency     MONEY, CURRENCY                           money                        MONEY /
-//  money ftBCD          NUMERIC(p,s), DECIMAL(p,s); size = s      numeric(p,s); size = s
-//  NUMERIC(38,s) / numeric(38,s)
-//                 (other NUMERIC affinity names too)                                     (size 0:
-//                 NUMERIC / numeric)
-//  ftDate         DATE                                      date                         DATE /
-//  date ftTime         TIME                                      time, timetz                 TIME
-//  / time ftDateTime     DATETIME, TIMESTAMP                       timestamp, timestamptz DATETIME
-//  / timestamp ftBytes        BINARY(n)                                 - BINARY(n) / bytea
-//  ftVarBytes     VARBINARY(n)                              - VARBINARY(n) / bytea ftAutoInc
-//  INTEGER PRIMARY KEY AUTOINCREMENT          serial columns are int4/8   INTEGER / bigint ftBlob
-//  BLOB, BYTEA, no declared type with       bytea                        BLOB / bytea
-//                 a blob value
-//  ftMemo         MEMO, CLOB, LONGTEXT, MEDIUMTEXT, NTEXT   text, json, jsonb, xml       MEMO /
-//  text ftGraphic      GRAPHIC, IMAGE, PICTURE                   - GRAPHIC / bytea ftFmtMemo
-//  FMTMEMO                                   -                            FMTMEMO / text
-//  ftParadoxOle,
-//  ftDBaseOle,
-//  ftTypedBinary  OLE, DBASEOLE, TYPEDBINARY                 -                            (same) /
-//  bytea ftUnknown      -                                         -                            BLOB
-//  / bytea
+// ftString      CHAR(n), VARCHAR(n), TEXT, NCHAR, NVARCHAR, any other TEXT-affinity name
+//               (size n, or 0 = unbounded) | char(n), varchar(n), name (64), "char" (1),
+//               uuid (36), interval, inet, cidr, macaddr, bit and every type not named here
+//               | VARCHAR(n) / varchar(n), without a size VARCHAR / varchar
+// ftSmallint    SMALLINT, INT2, TINYINT | int2 | SMALLINT / smallint
+// ftInteger     INTEGER, INT, BIGINT, any other name holding INT | int4, int8, oid
+//               | INTEGER / bigint
+// ftWord        WORD | - | WORD / integer
+// ftBoolean     BOOL, BOOLEAN, LOGICAL | bool | BOOLEAN / boolean
+// ftFloat       REAL, FLOAT, DOUBLE [PRECISION] | float4, float8 | DOUBLE / double precision
+// ftCurrency    MONEY, CURRENCY | money | MONEY / money
+// ftBCD         NUMERIC(p,s), DECIMAL(p,s) and every other NUMERIC-affinity name (size = s)
+//               | numeric(p,s) (size = s) | NUMERIC(38,s) / numeric(38,s), size 0: NUMERIC
+// ftDate        DATE | date | DATE / date
+// ftTime        TIME | time, timetz | TIME / time
+// ftDateTime    DATETIME, TIMESTAMP | timestamp, timestamptz | DATETIME / timestamp
+// ftBytes       BINARY(n) | - | BINARY(n) / bytea
+// ftVarBytes    VARBINARY(n) | - | VARBINARY(n) / bytea
+// ftAutoInc     INTEGER PRIMARY KEY AUTOINCREMENT of a table | - (serial is int4/int8)
+//               | INTEGER / bigint
+// ftBlob        BLOB, BYTEA | bytea | BLOB / bytea
+// ftMemo        MEMO, CLOB, LONGTEXT, MEDIUMTEXT, NTEXT | text, json, jsonb, xml | CLOB / text
+// ftGraphic     GRAPHIC, IMAGE, PICTURE | - | GRAPHIC / bytea
+// ftFmtMemo     FMTMEMO | - | CLOB / text
+// ftParadoxOle, ftDBaseOle, ftTypedBinary
+//               OLE, DBASEOLE, TYPEDBINARY | - | the same names / bytea
+// ftUnknown, ftCursor
+//               - | - | BLOB / bytea
+// clang-format on
 //
 // SQLite stores values by storage class, whatever the declaration; an expression column has no
 // declared type and takes its ordinal from the storage class of its first value (INTEGER:
@@ -231,11 +230,10 @@ QString sqliteColumnType(const TFieldDef &def)
     case ftVarBytes:
         return QStringLiteral("VARBINARY(%1)").arg(def.size);
     case ftMemo:
-        return QStringLiteral("MEMO");
+    case ftFmtMemo:
+        return QStringLiteral("CLOB"); // TEXT affinity: a memo of digits stays text
     case ftGraphic:
         return QStringLiteral("GRAPHIC");
-    case ftFmtMemo:
-        return QStringLiteral("FMTMEMO");
     case ftParadoxOle:
         return QStringLiteral("OLE");
     case ftDBaseOle:

@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "enginedataset.h"
+#include "pgconnection.h"
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
@@ -62,6 +63,9 @@ TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
         const QString path = session.catalog().resolvePath(def.param(QStringLiteral("DATABASE")));
         return std::make_shared<SqliteConnection>(
             path, isTrue(def.param(QStringLiteral("CREATE"))));
+    };
+    m_factories[AliasType::Postgresql] = [](const AliasDef &def, TEngineSession &session) {
+        return std::make_shared<PgConnection>(def, session.prompt());
     };
 }
 

@@ -1,0 +1,612 @@
+#include "pgconnection.h"
+
+#include "base/prompt.h"
+#include "fieldtypes.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <cstdlib>
+#include <libpq-fe.h>
+#include <vector>
+
+namespace {
+
+struct ResultDeleter
+{
+    void operator()(PGresult *r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+constexpr int kFirstBatch = 200; // a quick first record
+constexpr int kBatch = 4000;
+constexpr qsizetype kCopyBuffer = 256 * 1024;
+
+Result run(pg_conn *conn, const QString &sql)
+{
+    Result r(PQexec(conn, sql.toUtf8().constData()));
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_COPY_IN)
+        throw EngineError(PgText::errorMessage(conn, r.get()));
+    return r;
+}
+
+Result runParam(pg_conn *conn, const char *sql, const QString &param)
+{
+    const QByteArray p = param.toUtf8();
+    const char *values[1] = { p.constData() };
+    Result r(PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0));
+    if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+        throw EngineError(PgText::errorMessage(conn, r.get()));
+    return r;
+}
+
+QList<TFieldDef> fieldsOf(const PGresult *r)
+{
+    QList<TFieldDef> fields;
+    const int n = PQnfields(r);
+    for (int i = 0; i < n; ++i)
+        fields.append(FieldTypes::postgresField(
+            QString::fromUtf8(PQfname(r, i)), PQftype(r, i), PQfmod(r, i)));
+    return fields;
+}
+
+int digits(const char *s, int n)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return -1;
+        v = v * 10 + (s[i] - '0');
+    }
+    return v;
+}
+
+// "HH:MM:SS[.ffffff]" and what follows it.
+QTime parseTime(const char *s, int len, const char **rest)
+{
+    if (len < 8 || s[2] != ':' || s[5] != ':')
+        return QTime();
+    int ms = 0;
+    int pos = 8;
+    if (pos < len && s[pos] == '.') {
+        int scale = 100;
+        for (++pos; pos < len && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
+            ms += (s[pos] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    *rest = s + pos;
+    return QTime(digits(s, 2), digits(s + 3, 2), digits(s + 6, 2), ms);
+}
+
+// "+HH", "+HH:MM", "+HH:MM:SS" as seconds east of UTC.
+int parseOffset(const char *s, const char *end)
+{
+    if (s >= end || (*s != '+' && *s != '-'))
+        return 0;
+    const int sign = *s == '-' ? -1 : 1;
+    const int n = int(end - s - 1);
+    int secs = n >= 2 ? digits(s + 1, 2) * 3600 : 0;
+    if (n >= 5)
+        secs += digits(s + 4, 2) * 60;
+    if (n >= 8)
+        secs += digits(s + 7, 2);
+    return sign * secs;
+}
+
+QVariant dateTimeValue(const char *s, int len, unsigned int oid)
+{
+    const QString raw = QString::fromUtf8(s, len);
+    if (oid == 1082) {
+        const QDate d(len == 10 ? digits(s, 4) : -1, digits(s + 5, 2), digits(s + 8, 2));
+        return d.isValid() ? QVariant(d) : QVariant(raw);
+    }
+    const char *rest = s + len;
+    if (oid == 1083 || oid == 1266) {
+        const QTime t = parseTime(s, len, &rest);
+        return t.isValid() ? QVariant(t) : QVariant(raw);
+    }
+    if (len < 19 || s[10] != ' ')
+        return raw; // infinity, BC dates and the like stay text
+    const QDate d(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
+    const QTime t = parseTime(s + 11, len - 11, &rest);
+    if (!d.isValid() || !t.isValid())
+        return raw;
+    if (oid == 1184)
+        return QDateTime(d, t, QTimeZone(parseOffset(rest, s + len)));
+    return QDateTime(d, t);
+}
+
+// Money as the server writes it in its monetary locale: digits and one decimal point, with
+// currency signs and group separators around them; parentheses or a minus for negatives.
+QVariant moneyValue(const char *s, int len)
+{
+    QByteArray num;
+    bool negative = false;
+    for (int i = 0; i < len; ++i) {
+        const char c = s[i];
+        if ((c >= '0' && c <= '9') || c == '.')
+            num.append(c);
+        else if (c == '-' || c == '(')
+            negative = true;
+    }
+    const double v = std::strtod(num.constData(), nullptr);
+    return negative ? -v : v;
+}
+
+QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid)
+{
+    if (PQgetisnull(r, row, col))
+        return QVariant();
+    const char *s = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (type) {
+    case ftBoolean:
+        return s[0] == 't';
+    case ftSmallint:
+    case ftInteger:
+        return qlonglong(std::strtoll(s, nullptr, 10));
+    case ftFloat:
+    case ftBCD:
+        return std::strtod(s, nullptr);
+    case ftCurrency:
+        return moneyValue(s, len);
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+        return dateTimeValue(s, len, oid);
+    case ftBlob:
+        if (len >= 2 && s[0] == '\\' && s[1] == 'x')
+            return QByteArray::fromHex(QByteArray::fromRawData(s + 2, len - 2));
+        return QByteArray(s, len);
+    default:
+        return QString::fromUtf8(s, len);
+    }
+}
+
+class PgCursor : public RowCursor
+{
+public:
+    PgCursor(PgConnection &owner, const QString &sql)
+        : m_owner(owner)
+        , m_link(owner.takeLink())
+    {
+        pg_conn *conn = m_link->ensure();
+        const QString statement = SqlText::trimStatement(sql);
+        run(conn, QStringLiteral("BEGIN"));
+        m_inTransaction = true;
+        Result declared(PQexec(conn,
+            QByteArray("DECLARE vrzt_cursor NO SCROLL CURSOR FOR " + statement.toUtf8())
+                .constData()));
+        if (declared && PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
+            m_cursor = true;
+            fetch(kFirstBatch);
+        } else {
+            // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at
+            // once, or the server's message for it.
+            finish();
+            m_batch = run(conn, statement);
+            if (PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
+                throw EngineError(QStringLiteral("The statement returns no records"));
+            m_rows = PQntuples(m_batch.get());
+        }
+        m_fields = fieldsOf(m_batch.get());
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_oids.push_back(PQftype(m_batch.get(), i));
+    }
+
+    ~PgCursor() override
+    {
+        try {
+            finish();
+        } catch (const EngineError &) {
+            // The link is broken; the pool drops it below.
+        }
+        m_owner.giveBack(std::move(m_link));
+    }
+
+    const QList<TFieldDef> &fields() const override { return m_fields; }
+
+    bool next() override
+    {
+        ++m_row;
+        if (m_row < m_rows)
+            return true;
+        if (!m_cursor || m_rows < m_requested)
+            return false;
+        fetch(kBatch);
+        m_row = 0;
+        return m_rows > 0;
+    }
+
+    QVariant value(int col) const override
+    {
+        return pgValue(m_batch.get(), m_row, col, m_fields.at(col).type, m_oids[col]);
+    }
+
+private:
+    void fetch(int count)
+    {
+        m_batch.reset();
+        m_batch
+            = run(m_link->handle(), QStringLiteral("FETCH FORWARD %1 FROM vrzt_cursor").arg(count));
+        m_rows = PQntuples(m_batch.get());
+        m_requested = count;
+    }
+
+    void finish()
+    {
+        if (m_inTransaction && !m_link->isBroken()) {
+            m_inTransaction = false;
+            m_cursor = false;
+            run(m_link->handle(), QStringLiteral("ROLLBACK"));
+        }
+    }
+
+    PgConnection &m_owner;
+    std::unique_ptr<PgLink> m_link;
+    Result m_batch;
+    QList<TFieldDef> m_fields;
+    std::vector<unsigned int> m_oids;
+    int m_rows = 0;
+    int m_row = -1;
+    int m_requested = 0;
+    bool m_cursor = false;
+    bool m_inTransaction = false;
+};
+
+void appendCopyText(QByteArray &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out.append("\\N");
+        return;
+    }
+    QByteArray text;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        out.append(v.toBool() ? 't' : 'f');
+        return;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        out.append(QByteArray::number(v.toLongLong()));
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        out.append(QByteArray::number(v.toDouble(), 'g', 17));
+        return;
+    case QMetaType::QByteArray:
+        out.append("\\\\x");
+        out.append(v.toByteArray().toHex());
+        return;
+    case QMetaType::QDate:
+        out.append(v.toDate().toString(Qt::ISODate).toUtf8());
+        return;
+    case QMetaType::QTime:
+        out.append(v.toTime().toString(Qt::ISODateWithMs).toUtf8());
+        return;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        out.append(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8());
+        return;
+    }
+    default:
+        text = v.toString().toUtf8();
+        break;
+    }
+    for (const char c : std::as_const(text)) {
+        switch (c) {
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        default:
+            out.append(c);
+        }
+    }
+}
+
+// A new table filled with COPY inside one transaction on the alias's main connection.
+class PgSink : public TableSink
+{
+public:
+    PgSink(PgConnection &owner, const QString &table, const QList<TFieldDef> &fields)
+        : m_conn(owner.main().ensure())
+    {
+        const QString name = PgText::createName(table);
+        QStringList columns;
+        for (const TFieldDef &f : fields)
+            columns.append(
+                SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::postgresColumnType(f));
+        run(m_conn, QStringLiteral("BEGIN"));
+        m_open = true;
+        run(m_conn, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+        run(m_conn,
+            QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
+                + columns.join(QStringLiteral(", ")) + u')');
+        run(m_conn, QStringLiteral("COPY ") + name + QStringLiteral(" FROM STDIN"));
+        m_copying = true;
+        m_buffer.reserve(kCopyBuffer + 4096);
+    }
+
+    ~PgSink() override
+    {
+        if (!m_open || PQstatus(m_conn) != CONNECTION_OK)
+            return;
+        if (m_copying) {
+            PQputCopyEnd(m_conn, "copy abandoned");
+            while (PGresult *r = PQgetResult(m_conn))
+                PQclear(r);
+        }
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+    }
+
+    void append(const QVariantList &row) override
+    {
+        for (int i = 0; i < row.size(); ++i) {
+            if (i)
+                m_buffer.append('\t');
+            appendCopyText(m_buffer, row.at(i));
+        }
+        m_buffer.append('\n');
+        if (m_buffer.size() >= kCopyBuffer)
+            flush();
+    }
+
+    void commit() override
+    {
+        flush();
+        m_copying = false;
+        if (PQputCopyEnd(m_conn, nullptr) != 1)
+            throw EngineError(PgText::errorMessage(m_conn, nullptr));
+        Result r(PQgetResult(m_conn));
+        while (PGresult *more = PQgetResult(m_conn))
+            PQclear(more);
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
+            throw EngineError(PgText::errorMessage(m_conn, r.get()));
+        run(m_conn, QStringLiteral("COMMIT"));
+        m_open = false;
+    }
+
+private:
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        if (PQputCopyData(m_conn, m_buffer.constData(), int(m_buffer.size())) != 1) {
+            // The server refused a row: its message comes with the result of the copy.
+            m_copying = false;
+            PQputCopyEnd(m_conn, "copy failed");
+            Result r(PQgetResult(m_conn));
+            throw EngineError(PgText::errorMessage(m_conn, r.get()));
+        }
+        m_buffer.clear();
+    }
+
+    pg_conn *m_conn;
+    QByteArray m_buffer;
+    bool m_open = false;
+    bool m_copying = false;
+};
+
+// The libpq keyword of a catalogue key.
+QByteArray keyword(const QString &key)
+{
+    const QString k = key.toLower();
+    if (k == QLatin1String("database"))
+        return "dbname";
+    return k.toUtf8();
+}
+
+} // namespace
+
+namespace PgText {
+
+QString errorMessage(pg_conn *conn, const PGresult *result)
+{
+    const char *text = result ? PQresultErrorMessage(result) : nullptr;
+    if (!text || !*text)
+        text = PQerrorMessage(conn);
+    QString msg = QString::fromUtf8(text).trimmed();
+    if (msg.isEmpty())
+        msg = QStringLiteral("The PostgreSQL server did not answer");
+    return msg;
+}
+
+QString createName(const QString &table)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    const QStringList parts = table.split(u'.');
+    if (parts.size() == 2 && plain.match(parts[0]).hasMatch() && plain.match(parts[1]).hasMatch())
+        return SqlText::quoteIdentifier(parts[0].toLower()) + u'.'
+            + SqlText::quoteIdentifier(parts[1].toLower());
+    if (plain.match(table).hasMatch())
+        return SqlText::quoteIdentifier(table.toLower());
+    return SqlText::quoteIdentifier(table);
+}
+
+} // namespace PgText
+
+PgLink::~PgLink()
+{
+    if (m_conn)
+        PQfinish(m_conn);
+}
+
+bool PgLink::isBroken() const
+{
+    return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
+}
+
+pg_conn *PgLink::ensure()
+{
+    if (m_conn && PQstatus(m_conn) != CONNECTION_OK) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    if (!m_conn)
+        m_conn = m_owner.connect();
+    return m_conn;
+}
+
+PgConnection::PgConnection(const AliasDef &alias, TPrompt &prompt)
+    : m_alias(alias)
+    , m_prompt(prompt)
+{
+    m_main.ensure();
+}
+
+PgConnection::~PgConnection()
+{
+    qDeleteAll(m_idle);
+}
+
+pg_conn *PgConnection::connect()
+{
+    for (;;) {
+        std::vector<QByteArray> keys, values;
+        for (const AliasParam &p : m_alias.params) {
+            if (p.value.isEmpty()
+                || p.name.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0)
+                continue;
+            keys.push_back(keyword(p.name));
+            values.push_back(p.value.toUtf8());
+        }
+        keys.push_back("client_encoding");
+        values.push_back("UTF8");
+        keys.push_back("fallback_application_name");
+        values.push_back("vrzt");
+        if (!m_password.isEmpty()) {
+            keys.push_back("password");
+            values.push_back(m_password);
+        }
+        std::vector<const char *> k, v;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            k.push_back(keys[i].constData());
+            v.push_back(values[i].constData());
+        }
+        k.push_back(nullptr);
+        v.push_back(nullptr);
+        pg_conn *conn = PQconnectdbParams(k.data(), v.data(), 0);
+        if (conn && PQstatus(conn) == CONNECTION_OK) {
+            // Server notices ("table does not exist, skipping") are not the user's business.
+            PQsetNoticeProcessor(
+                conn, [](void *, const char *) {}, nullptr);
+            // Dates and times in the one form the dataset reads.
+            PQclear(PQexec(conn, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO iso_8601"));
+            return conn;
+        }
+        const QString message = PgText::errorMessage(conn, nullptr);
+        const bool needsPassword = conn && PQconnectionNeedsPassword(conn);
+        const QString user = QString::fromUtf8(conn ? PQuser(conn) : "");
+        PQfinish(conn);
+        if (!needsPassword || m_asked) {
+            m_password.clear();
+            throw EngineError(message);
+        }
+        m_asked = true;
+        const std::optional<QString> answer = m_prompt.input(QStringLiteral("PostgreSQL password"),
+            QStringLiteral("Password of %1 for alias %2:").arg(user, m_alias.name));
+        if (!answer || answer->isEmpty())
+            throw EngineError(message);
+        m_password = answer->toUtf8();
+    }
+}
+
+std::unique_ptr<PgLink> PgConnection::takeLink()
+{
+    while (!m_idle.isEmpty()) {
+        std::unique_ptr<PgLink> link(m_idle.takeLast());
+        if (!link->isBroken())
+            return link;
+    }
+    return std::make_unique<PgLink>(*this);
+}
+
+void PgConnection::giveBack(std::unique_ptr<PgLink> link)
+{
+    if (link && !link->isBroken())
+        m_idle.append(link.release());
+}
+
+QStringList PgConnection::tableNames(bool systemTables)
+{
+    const QString filter = systemTables
+        ? QString()
+        : QStringLiteral(" AND n.nspname NOT IN ('pg_catalog', 'information_schema')"
+                         " AND n.nspname NOT LIKE 'pg\\_toast%'"
+                         " AND n.nspname NOT LIKE 'pg\\_temp\\_%'");
+    Result r = run(m_main.ensure(),
+        QStringLiteral("SELECT CASE WHEN pg_table_is_visible(c.oid) THEN c.relname"
+                       " ELSE n.nspname || '.' || c.relname END AS name"
+                       " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                       " WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f')")
+            + filter + QStringLiteral(" ORDER BY 1"));
+    QStringList names;
+    for (int i = 0; i < PQntuples(r.get()); ++i)
+        names.append(QString::fromUtf8(PQgetvalue(r.get(), i, 0)));
+    return names;
+}
+
+QString PgConnection::resolveTable(const QString &table)
+{
+    Result r = runParam(m_main.ensure(),
+        "SELECT coalesce(to_regclass(quote_ident($1)), to_regclass($1))::text", table);
+    if (PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0))
+        return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    return SqlText::quoteIdentifier(table);
+}
+
+std::unique_ptr<RowCursor> PgConnection::openTable(const QString &table)
+{
+    return openQuery(QStringLiteral("SELECT * FROM ") + resolveTable(table));
+}
+
+QList<TFieldDef> PgConnection::tableFields(const QString &table)
+{
+    Result r = run(m_main.ensure(),
+        QStringLiteral("SELECT * FROM ") + resolveTable(table) + QStringLiteral(" LIMIT 0"));
+    return fieldsOf(r.get());
+}
+
+std::unique_ptr<RowCursor> PgConnection::openQuery(const QString &sql)
+{
+    return std::make_unique<PgCursor>(*this, sql);
+}
+
+qint64 PgConnection::tableCount(const QString &table)
+{
+    Result r = run(m_main.ensure(), QStringLiteral("SELECT count(*) FROM ") + resolveTable(table));
+    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+}
+
+qint64 PgConnection::queryCount(const QString &sql)
+{
+    Result r = run(m_main.ensure(),
+        QStringLiteral("SELECT count(*) FROM (") + SqlText::trimStatement(sql)
+            + QStringLiteral("\n) AS vrzt_count"));
+    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+}
+
+void PgConnection::exec(const QString &sql)
+{
+    run(m_main.ensure(), sql);
+}
+
+std::unique_ptr<TableSink> PgConnection::createTable(
+    const QString &table, const QList<TFieldDef> &fields)
+{
+    return std::make_unique<PgSink>(*this, table, fields);
+}

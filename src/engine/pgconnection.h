@@ -1,0 +1,80 @@
+#pragma once
+
+#include "aliascatalog.h"
+#include "connection.h"
+
+#include <QByteArray>
+#include <QList>
+
+class TPrompt;
+struct pg_conn;
+struct pg_result;
+
+// One libpq connection. A lost connection raises the server's message once and is opened again
+// on the next use.
+class PgLink
+{
+public:
+    explicit PgLink(class PgConnection &owner)
+        : m_owner(owner)
+    { }
+    ~PgLink();
+    PgLink(const PgLink &) = delete;
+    PgLink &operator=(const PgLink &) = delete;
+
+    pg_conn *ensure(); // connected, or EngineError
+    pg_conn *handle() const { return m_conn; }
+    bool isBroken() const;
+
+private:
+    PgConnection &m_owner;
+    pg_conn *m_conn = nullptr;
+};
+
+// A PostgreSQL database through libpq. Statements, counts, table lists and copies run on the
+// alias's main connection; each open dataset reads through a server-side cursor on a
+// connection of its own, taken from a pool of idle ones and given back when it closes, so that
+// a dataset being read never blocks a statement or a copy.
+class PgConnection : public EngineConnection
+{
+public:
+    // Connects at once: a wrong host or database is reported when the alias is first used.
+    PgConnection(const AliasDef &alias, TPrompt &prompt);
+    ~PgConnection() override;
+
+    QStringList tableNames(bool systemTables) override;
+    std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    QList<TFieldDef> tableFields(const QString &table) override;
+    std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
+    qint64 tableCount(const QString &table) override;
+    qint64 queryCount(const QString &sql) override;
+    void exec(const QString &sql) override;
+    std::unique_ptr<TableSink> createTable(
+        const QString &table, const QList<TFieldDef> &fields) override;
+
+    // A new libpq connection with the alias's parameters; the password, when libpq asks for
+    // one that none of its own sources holds, is asked once and kept for the session.
+    pg_conn *connect();
+    PgLink &main() { return m_main; }
+    std::unique_ptr<PgLink> takeLink();
+    void giveBack(std::unique_ptr<PgLink> link);
+
+    // The table as the server names it (regclass text), resolving an unquoted name as the
+    // server would; the quoted name itself when the server knows no such table.
+    QString resolveTable(const QString &table);
+
+private:
+    AliasDef m_alias;
+    TPrompt &m_prompt;
+    QByteArray m_password; // only when asked for; never written anywhere
+    bool m_asked = false;
+    PgLink m_main { *this };
+    QList<PgLink *> m_idle;
+};
+
+namespace PgText {
+// A result or connection error, as libpq words it.
+QString errorMessage(pg_conn *conn, const pg_result *result);
+// The name a copy creates: an unquoted plain identifier folds to lower case, as in SQL.
+QString createName(const QString &table);
+} // namespace PgText

@@ -1,0 +1,386 @@
+#include "engine/session.h"
+#include "pgfixture.h"
+#include "scriptedprompt.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Against the PostgreSQL test server, in a database of these tests' own, with a SQLite file
+// beside it for copies in both directions.
+class TestPgEngine : public QObject
+{
+    Q_OBJECT
+
+    PgFixture m_pg;
+    QTemporaryDir m_dir;
+    QString m_catalog;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<TEngineSession> m_session;
+
+    TEngineSession &session() { return *m_session; }
+
+    QStringList pgAlias(
+        const QString &name, const QString &user, const QStringList &extra = {}) const
+    {
+        return QStringList { "[" + name + "]", "TYPE=POSTGRESQL", "HOST=" + m_pg.host(),
+            "PORT=" + QString::number(m_pg.port()), "DATABASE=h3_engine", "USER=" + user }
+        + extra;
+    }
+
+    static QVariantList row(TDataset &ds)
+    {
+        QVariantList values;
+        for (int i = 0; i < ds.fieldCount(); ++i)
+            values.append(ds.value(i));
+        return values;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        VRZT_REQUIRE_POSTGRES(m_pg);
+        QCOMPARE(m_pg.psql({ "DROP DATABASE IF EXISTS h3_engine", "CREATE DATABASE h3_engine" },
+                     QStringLiteral("postgres")),
+            QString());
+        QCOMPARE(
+            m_pg.psql({ "CREATE TABLE alltypes (i2 smallint, i4 integer, i8 bigint,"
+                        " num numeric(10,2), numplain numeric, f4 real, f8 double precision,"
+                        " m money, t text, vc varchar(25), vcu varchar, c char(3), b bytea,"
+                        " bo boolean, d date, tm time, tmtz timetz, ts timestamp,"
+                        " tstz timestamptz, iv interval, u uuid, j json, jb jsonb,"
+                        " sr serial)",
+                          "INSERT INTO alltypes VALUES (-2, 40000, 9007199254740993, 1234.56,"
+                          " 0.125, 1.5, 2.25, 12.34, E'tab\\there\\nnext', 'Kauri Divers',"
+                          " 'plain', 'ab', '\\x00ff', true, '1994-03-07', '08:30:15.25',"
+                          " '08:30:00+02', '1995-01-02 13:45:10', '2020-05-01 10:00:00+02',"
+                          " '1 day 02:00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"a\":1}',"
+                          " '[1]')",
+                          "INSERT INTO alltypes (sr) VALUES (DEFAULT)",
+                          "CREATE VIEW bigones AS SELECT i4 FROM alltypes", "CREATE SCHEMA side",
+                          "CREATE TABLE side.extra (x integer)",
+                          "GRANT SELECT ON alltypes TO " + m_pg.passwordUser() },
+                QStringLiteral("h3_engine")),
+            QString());
+
+        m_catalog = m_dir.filePath(QStringLiteral("aliases.ini"));
+        QFile f(m_catalog);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const QStringList lines = pgAlias(QStringLiteral("PG"), m_pg.user())
+            + QStringList { "[LITE]", "TYPE=SQLITE", "DATABASE=lite.db", "CREATE=TRUE" };
+        f.write(lines.join(u'\n').toUtf8());
+        f.close();
+        m_session = std::make_unique<TEngineSession>(m_catalog, m_prompt);
+    }
+
+    void tablesWithAndWithoutSystemTables()
+    {
+        const QStringList user = session().tableNames(QStringLiteral("PG"));
+        QCOMPARE(user, QStringList({ "alltypes", "bigones", "side.extra" }));
+        const QStringList all = session().tableNames(QStringLiteral("PG"), true);
+        QVERIFY(all.contains(QStringLiteral("pg_class")));
+        QVERIFY(all.contains(QStringLiteral("information_schema.tables")));
+        QVERIFY(all.contains(QStringLiteral("alltypes")));
+        QCOMPARE(session().fieldDefs(QStringLiteral("PG"), QStringLiteral("side.extra")),
+            QList<TFieldDef>({ { "x", ftInteger, 0 } }));
+    }
+
+    void fieldTypesOfEveryMappedType()
+    {
+        const QList<TFieldDef> expected = {
+            { "i2", ftSmallint, 0 },
+            { "i4", ftInteger, 0 },
+            { "i8", ftInteger, 0 },
+            { "num", ftBCD, 2 },
+            { "numplain", ftBCD, 0 },
+            { "f4", ftFloat, 0 },
+            { "f8", ftFloat, 0 },
+            { "m", ftCurrency, 0 },
+            { "t", ftMemo, 0 },
+            { "vc", ftString, 25 },
+            { "vcu", ftString, 0 },
+            { "c", ftString, 3 },
+            { "b", ftBlob, 0 },
+            { "bo", ftBoolean, 0 },
+            { "d", ftDate, 0 },
+            { "tm", ftTime, 0 },
+            { "tmtz", ftTime, 0 },
+            { "ts", ftDateTime, 0 },
+            { "tstz", ftDateTime, 0 },
+            { "iv", ftString, 0 },
+            { "u", ftString, 36 },
+            { "j", ftMemo, 0 },
+            { "jb", ftMemo, 0 },
+            { "sr", ftInteger, 0 },
+        };
+        QCOMPARE(session().fieldDefs(QStringLiteral("PG"), QStringLiteral("alltypes")), expected);
+        // An unquoted name resolves as the server resolves it.
+        QCOMPARE(session().fieldDefs(QStringLiteral("PG"), QStringLiteral("ALLTYPES")), expected);
+        auto ds = session().openTable(QStringLiteral("PG"), QStringLiteral("alltypes"));
+        QCOMPARE(ds->fieldCount(), expected.size());
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(ds->field(i).def, expected.at(i));
+    }
+
+    void valuesAndNulls()
+    {
+        auto ds = session().openTable(QStringLiteral("PG"), QStringLiteral("alltypes"));
+        QCOMPARE(ds->recordCount(), 2); // before the first record is read
+        auto at = [&ds](const char *name) { return ds->fieldIndex(QLatin1String(name)); };
+        QCOMPARE(ds->value(at("i2")), QVariant(qlonglong(-2)));
+        QCOMPARE(ds->value(at("i8")), QVariant(qlonglong(9007199254740993)));
+        QCOMPARE(ds->value(at("num")), QVariant(1234.56));
+        QCOMPARE(ds->value(at("m")), QVariant(12.34));
+        QCOMPARE(ds->asText(at("t")), QStringLiteral("tab\there\nnext"));
+        QCOMPARE(ds->asText(at("c")), QStringLiteral("ab "));
+        QCOMPARE(ds->value(at("b")), QVariant(QByteArray("\x00\xff", 2)));
+        QCOMPARE(ds->value(at("bo")), QVariant(true));
+        QCOMPARE(ds->value(at("d")), QVariant(QDate(1994, 3, 7)));
+        QCOMPARE(ds->value(at("tm")), QVariant(QTime(8, 30, 15, 250)));
+        QCOMPARE(ds->value(at("tmtz")), QVariant(QTime(8, 30)));
+        QCOMPARE(ds->asDateTime(at("ts")), QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)));
+        QCOMPARE(
+            ds->asDateTime(at("tstz")).toUTC(), QDateTime(QDate(2020, 5, 1), QTime(8, 0), Qt::UTC));
+        QCOMPARE(ds->asText(at("iv")), QStringLiteral("P1DT2H"));
+        QCOMPARE(ds->asText(at("u")), QStringLiteral("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"));
+        QCOMPARE(ds->asText(at("j")), QStringLiteral("{\"a\":1}"));
+        ds->next();
+        QVERIFY(!ds->eof());
+        for (int i = 0; i < ds->fieldCount() - 1; ++i)
+            QVERIFY2(ds->isNull(i), qPrintable(ds->field(i).def.name));
+        QCOMPARE(ds->asInteger(at("sr")), 2);
+        ds->next();
+        QVERIFY(ds->eof());
+    }
+
+    void largeResultsStreamInBatches()
+    {
+        auto ds = session().openQuery(QStringLiteral("PG"),
+            { "SELECT g, 'row ' || g AS label", "FROM generate_series(1, 10000) g",
+                "ORDER BY g;" });
+        QCOMPARE(ds->recordCount(), 10000);
+        qint64 n = 0, sum = 0;
+        for (; !ds->eof(); ds->next()) {
+            ++n;
+            sum += ds->asInteger(0);
+            if (n == 4321)
+                QCOMPARE(ds->asText(1), QStringLiteral("row 4321"));
+        }
+        QCOMPARE(n, 10000);
+        QCOMPARE(sum, 50005000);
+        ds->first();
+        QCOMPARE(ds->asInteger(0), 1);
+        // A statement a cursor does not take still gives its records.
+        auto show = session().openQuery(QStringLiteral("PG"), { "SHOW DateStyle" });
+        QCOMPARE(show->asText(0), QStringLiteral("ISO, YMD"));
+        QCOMPARE(show->recordCount(), 1);
+    }
+
+    void errorsCarryTheServerText_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("unknown table") << QStringList { "SELECT * FROM nowhere" }
+                                       << "ERROR:  relation \"nowhere\" does not exist";
+        QTest::addRow("unknown column") << QStringList { "SELECT bogus FROM alltypes" }
+                                        << "ERROR:  column \"bogus\" does not exist";
+        QTest::addRow("double-quoted text is an identifier")
+            << QStringList { "SELECT * FROM alltypes WHERE vc = \"Paris\"" }
+            << "ERROR:  column \"Paris\" does not exist";
+        QTest::addRow("syntax") << QStringList { "SELEC 1" }
+                                << "ERROR:  syntax error at or near \"SELEC\"";
+    }
+
+    void errorsCarryTheServerText()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QString, message);
+        try {
+            session().openQuery(QStringLiteral("PG"), sql);
+            QFAIL("no error");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message().section(u'\n', 0, 0), message);
+        }
+        // The connection is still good afterwards.
+        QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 1" })->asInteger(0), 1);
+    }
+
+    void tableThatCannotBeOpened()
+    {
+        try {
+            session().fieldDefs(QStringLiteral("PG"), QStringLiteral("missing"));
+            QFAIL("an empty field list instead of an error");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message().section(u'\n', 0, 0),
+                QStringLiteral("ERROR:  relation \"missing\" does not exist"));
+        }
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, session().openTable(QStringLiteral("PG"), QStringLiteral("missing")));
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, session().execSql(QStringLiteral("PG"), { "UPDATE missing SET x = 1" }));
+    }
+
+    void copyFromSqliteToPostgresAndBack()
+    {
+        session().execSql(QStringLiteral("LITE"),
+            { "CREATE TABLE SRC (Name VARCHAR(20), Qty INTEGER, Small SMALLINT,",
+                " Ok BOOLEAN, Ratio DOUBLE, Paid MONEY, Price NUMERIC(10,2),",
+                " Sold DATE, Opens TIME, Stamp DATETIME, Pic BLOB, Notes CLOB);",
+                "INSERT INTO SRC VALUES ('Kauri', 5000000000, 7, 1, 0.5, 12.5, 19.99,",
+                " '1994-03-07', '08:30:00', '1995-01-02 13:45:10', x'0102',",
+                " 'line 1\nline\\2\t');", "INSERT INTO SRC (Name) VALUES (NULL);",
+                "INSERT INTO SRC (Name) VALUES ('third');" });
+        auto src = session().openTable(QStringLiteral("LITE"), QStringLiteral("SRC"));
+        TCopyRequest req;
+        req.database = QStringLiteral("PG");
+        req.tableName = QStringLiteral("Copied");
+        req.mapping = { "Name", "Qty", "Small", "Ok", "Ratio", "Paid", "Price", "Sold", "Opens",
+            "Stamp", "Picture=Pic", "Notes" };
+        req.recordLimit = 2;
+        QCOMPARE(session().copyTable(*src, req), 2);
+
+        // An unquoted name is folded as SQL folds it.
+        QVERIFY(session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("copied")));
+        QList<TFieldDef> expected = src->fieldCount() ? QList<TFieldDef>() : QList<TFieldDef>();
+        for (int i = 0; i < src->fieldCount(); ++i)
+            expected.append(src->field(i).def);
+        expected[10].name = QStringLiteral("Picture");
+        expected[11].type = ftMemo;
+        QCOMPARE(session().fieldDefs(QStringLiteral("PG"), QStringLiteral("Copied")), expected);
+
+        auto pg = session().openTable(QStringLiteral("PG"), QStringLiteral("copied"));
+        QCOMPARE(pg->recordCount(), 2);
+        TCopyRequest back;
+        back.database = QStringLiteral("LITE");
+        back.tableName = QStringLiteral("BACK");
+        QCOMPARE(session().copyTable(*pg, back), 2);
+        QCOMPARE(session().fieldDefs(QStringLiteral("LITE"), QStringLiteral("BACK")), expected);
+
+        src->first();
+        auto again = session().openTable(QStringLiteral("LITE"), QStringLiteral("BACK"));
+        for (int r = 0; r < 2; ++r) {
+            const QVariantList a = row(*src), b = row(*again);
+            for (int i = 0; i < a.size(); ++i)
+                QCOMPARE(b.at(i), a.at(i));
+            src->next();
+            again->next();
+        }
+        QVERIFY(again->eof());
+    }
+
+    void abortedOrFailedCopyLeavesNoTable()
+    {
+        auto src = session().openTable(QStringLiteral("PG"), QStringLiteral("alltypes"));
+        TCopyRequest req;
+        req.database = QStringLiteral("PG");
+        req.tableName = QStringLiteral("half");
+        QVERIFY_THROWS_EXCEPTION(EngineAborted,
+            session().copyTable(*src, req,
+                [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 2")); }));
+        QVERIFY(!session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("half")));
+
+        // A value the column refuses fails the COPY; the table it created goes with it.
+        session().execSql(QStringLiteral("LITE"),
+            { "CREATE TABLE BADDATE (D DATE);",
+                "INSERT INTO BADDATE VALUES ('1994-03-07'), ('not a date');" });
+        auto bad = session().openTable(QStringLiteral("LITE"), QStringLiteral("BADDATE"));
+        req.tableName = QStringLiteral("baddate");
+        try {
+            session().copyTable(*bad, req);
+            QFAIL("the bad date was accepted");
+        } catch (const EngineError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("not a date")), qPrintable(e.message()));
+        }
+        QVERIFY(!session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("baddate")));
+        QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 2" })->asInteger(0), 2);
+    }
+
+    void lostConnectionIsReopened()
+    {
+        session().tableNames(QStringLiteral("PG")); // the main connection is open
+        auto killer = session().openQuery(QStringLiteral("PG"),
+            { "SELECT pg_terminate_backend(pid) FROM pg_stat_activity",
+                "WHERE datname = current_database() AND pid <> pg_backend_pid()" });
+        QVERIFY(!killer->eof());
+        killer.reset();
+        try {
+            session().tableNames(QStringLiteral("PG"));
+            QFAIL("a dead connection answered");
+        } catch (const EngineError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("terminat"))
+                    || e.message().contains(QLatin1String("closed")),
+                qPrintable(e.message()));
+        }
+        QVERIFY(session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("alltypes")));
+    }
+
+    void passwordAskedOnceAndNeverWritten()
+    {
+        QTemporaryDir dir;
+        const QString catalog = dir.filePath(QStringLiteral("aliases.ini"));
+        {
+            QFile f(catalog);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(pgAlias(QStringLiteral("PW"), m_pg.passwordUser()).join(u'\n').toUtf8());
+        }
+        ScriptedPrompt prompt;
+        prompt.inputs.enqueue(m_pg.password());
+        TEngineSession s(catalog, prompt);
+        QVERIFY(s.tableNames(QStringLiteral("PW")).contains(QStringLiteral("alltypes")));
+        auto ds = s.openTable(QStringLiteral("PW"), QStringLiteral("alltypes"));
+        QCOMPARE(ds->recordCount(), 2);
+        QCOMPARE(prompt.calls.size(), 1);
+        QCOMPARE(prompt.calls.at(0).kind, QStringLiteral("input"));
+        QVERIFY(!s.aliasParams(QStringLiteral("PW")).join(u'\n').contains(m_pg.password()));
+        QFile f(catalog);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(m_pg.password().toUtf8()));
+
+        ScriptedPrompt wrong;
+        wrong.inputs.enqueue(QStringLiteral("not-the-password"));
+        TEngineSession w(catalog, wrong);
+        try {
+            w.tableNames(QStringLiteral("PW"));
+            QFAIL("a wrong password was accepted");
+        } catch (const EngineError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("password authentication failed")),
+                qPrintable(e.message()));
+            QVERIFY(!e.message().contains(QLatin1String("not-the-password")));
+        }
+        QCOMPARE(wrong.calls.size(), 1);
+
+        ScriptedPrompt cancel; // nothing queued: the input box is cancelled
+        TEngineSession c(catalog, cancel);
+        QVERIFY_THROWS_EXCEPTION(EngineError, c.tableNames(QStringLiteral("PW")));
+    }
+
+    void passwordFileOfLibpq()
+    {
+        QTemporaryDir dir;
+        const QString passfile = dir.filePath(QStringLiteral("pgpass"));
+        {
+            QFile f(passfile);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("%1:%2:*:%3:%4\n")
+                        .arg(m_pg.host())
+                        .arg(m_pg.port())
+                        .arg(m_pg.passwordUser(), m_pg.password())
+                        .toUtf8());
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QString catalog = dir.filePath(QStringLiteral("aliases.ini"));
+        QFile f(catalog);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pgAlias(QStringLiteral("PW"), m_pg.passwordUser(), { "PASSFILE=" + passfile })
+                    .join(u'\n')
+                    .toUtf8());
+        f.close();
+        ScriptedPrompt prompt;
+        TEngineSession s(catalog, prompt);
+        QVERIFY(s.tableNames(QStringLiteral("PW")).contains(QStringLiteral("alltypes")));
+        QVERIFY(prompt.calls.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPgEngine)
+#include "tst_pgengine.moc"
