@@ -1,3 +1,4 @@
+#include "base/ansicodec.h"
 #include "tablefiles/asciitable.h"
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
@@ -148,6 +149,8 @@ private Q_SLOTS:
     void damagedFiles();
     void dbfreadReadsOurFiles_data();
     void dbfreadReadsOurFiles();
+    void pxlibReadsOurFiles_data();
+    void pxlibReadsOurFiles();
     void asciiTables();
     void codePageInHeader();
 };
@@ -520,6 +523,90 @@ void TstTableFiles::dbfreadReadsOurFiles()
     QCOMPARE(theirs[0],
         QStringLiteral("Caf\u00e9 \u20ac O'Hara|-42|7|3.25|2024-02-29|True|"
                        u"first\r\nsecond line"));
+}
+
+void TstTableFiles::pxlibReadsOurFiles_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level : { 3, 4, 5, 7 })
+        QTest::addRow("level %d", level) << level;
+}
+
+// pxlib's view of a value we wrote: text, BCD and blobs as hex bytes, dates as day numbers,
+// times and timestamps in milliseconds.
+static QString pxlibText(const QVariant &v, const PxFieldSpec &spec)
+{
+    if (FieldTypes::isParadoxBlob(spec.type))
+        return QStringLiteral("BLOB");
+    if (v.isNull()) {
+        // pxlib shows the all-zero NULL of a floating field as 0 and of a 32-bit one raw.
+        if (spec.type == 0x05 || spec.type == 0x06 || spec.type == 0x15)
+            return QStringLiteral("0");
+        if (spec.type == 0x02 || spec.type == 0x04 || spec.type == 0x14 || spec.type == 0x16)
+            return QStringLiteral("-2147483648");
+        return QStringLiteral("NULL");
+    }
+    auto hex = [](const QByteArray &b) { return QString::fromLatin1(b.toHex()); };
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return hex(AnsiCodec::encode(v.toString()));
+    case QMetaType::QByteArray:
+        return hex(v.toByteArray());
+    case QMetaType::QDate:
+        return QString::number(v.toDate().toJulianDay() - 1721425);
+    case QMetaType::QTime:
+        return QString::number(v.toTime().msecsSinceStartOfDay());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const qint64 ms
+            = (dt.date().toJulianDay() - 1721425) * 86400000 + dt.time().msecsSinceStartOfDay();
+        return QString::number(double(ms), 'g', 17);
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        if (spec.type == 0x17)
+            return hex(QString::number(v.toDouble(), 'f', spec.size).toLatin1());
+        return QString::number(v.toDouble(), 'g', 17);
+    default:
+        return v.toString();
+    }
+}
+
+void TstTableFiles::pxlibReadsOurFiles()
+{
+#ifndef VRZT_PXDUMP
+    QSKIP("pxlib is not installed");
+#else
+    QFETCH(int, level);
+    QTemporaryDir dir;
+    const QString path = writeSample(dir.path(), TableFormat::Paradox, level);
+    QProcess p;
+    p.start(QStringLiteral(VRZT_PXDUMP), { path });
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    const QStringList lines
+        = QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+
+    PxReader *reader = new PxReader(path);
+    std::unique_ptr<PxReader> owner(reader);
+    QStringList expected;
+    QStringList header;
+    for (const TFieldDef &def : reader->fields())
+        header << def.name;
+    while (reader->next()) {
+        QStringList row;
+        for (int i = 0; i < reader->fields().size(); ++i)
+            row << pxlibText(reader->value(i), reader->specs()[i]);
+        expected << row.join(u'|');
+    }
+    QCOMPARE(lines.size(), 3);
+    QStringList names;
+    for (const QString &f : lines[0].split(u'|'))
+        names << f.section(u':', 0, 0);
+    QCOMPARE(names, header);
+    QCOMPARE(lines.mid(1), expected);
+#endif
 }
 
 void TstTableFiles::asciiTables()
