@@ -31,6 +31,23 @@ std::optional<QString> keyOf(const QString &line)
     return line.left(eq).trimmed();
 }
 
+// Values are read trimmed, and a value in double quotes loses them, as the platform reads
+// them; so a value with outer blanks (an AS operator " AS ") or outer quotes is written quoted.
+QString storedValue(const QString &value)
+{
+    const bool blanks = value != value.trimmed();
+    const bool quoted = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    return blanks || quoted ? u'"' + value + u'"' : value;
+}
+
+QString readValue(const QString &line)
+{
+    const QString v = line.mid(line.indexOf(u'=') + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
 QString oneLine(QString text)
 {
     text.replace(u'\r', u' ');
@@ -86,15 +103,14 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
     const qsizetype i = findKey(findSection(section), key);
     if (i < 0)
         return std::nullopt;
-    const QString &line = m_lines.at(i);
-    return line.mid(line.indexOf(u'=') + 1).trimmed();
+    return readValue(m_lines.at(i));
 }
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
     const QString sec = oneLine(section);
     const QString k = oneLine(key);
-    const QString v = oneLine(value);
+    const QString v = storedValue(oneLine(value));
     const Span span = findSection(sec);
     QStringList &lines = m_lines.lines();
     if (span.header < 0) {

@@ -10,7 +10,8 @@
 
 // An INI file held as its lines, read and changed the way the platform's private-profile
 // functions do it: bracketed section lines, KEY=VALUE lines, section and key names without
-// regard to case (the first match wins), values trimmed of blanks. A change touches only the
+// regard to case (the first match wins), values trimmed of blanks and of one pair of
+// enclosing double quotes. A change touches only the
 // line of its key, so comments, order and every other key stay as they were.
 class IniFile
 {

@@ -117,6 +117,16 @@ private Q_SLOTS:
         QTest::addRow("line breaks cannot add lines") << "Main"
                                                       << "Note"
                                                       << "a\r\nb" << flat;
+        QStringList padded = kSample;
+        padded.insert(4, QStringLiteral("As=\" AS \""));
+        QTest::addRow("outer blanks kept in quotes") << "Main"
+                                                     << "As"
+                                                     << " AS " << padded;
+        QStringList quoted = kSample;
+        quoted.insert(4, QStringLiteral("Q=\"\"\"\""));
+        QTest::addRow("outer quotes kept") << "Main"
+                                           << "Q"
+                                           << "\"\"" << quoted;
     }
     void writesTouchOnlyTheirLine()
     {
@@ -130,6 +140,8 @@ private Q_SLOTS:
         pf.setText(text);
         QCOMPARE(linesOf(path), expected);
         QCOMPARE(pf.lastText(), text);
+        if (!text.contains(u'\n'))
+            QCOMPARE(pf.Text(), text);
     }
 
     void stateIsWrittenAsText()
