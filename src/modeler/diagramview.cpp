@@ -1,0 +1,450 @@
+#include "diagramview.h"
+
+#include "diagramrules.h"
+#include "nxtblsh.h"
+#include "panelcanvas.h"
+#include "ui/qtlook.h"
+#include "virtualspacedialog.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDragMoveEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+
+DiagramView::DiagramView(TDataModel &model, QWidget *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_scrb(new QScrollArea(parent))
+    , m_panel(new TPanelCanvas)
+    , m_pmShape(new QMenu(parent))
+{
+    m_scrb->setObjectName(QStringLiteral("Scrb"));
+    m_scrb->setWidgetResizable(false);
+    m_scrb->horizontalScrollBar()->setSingleStep(40);
+    m_scrb->verticalScrollBar()->setSingleStep(40);
+    m_panel->setObjectName(QStringLiteral("pcTbls"));
+    m_panel->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    m_scrb->setWidget(m_panel);
+    connect(m_panel, &TPanelCanvas::OnPaint, this,
+        [this](TPanelCanvas *, QPainter *p) { paintJoins(*p); });
+    connect(m_panel, &TPanelCanvas::OnDblClick, this,
+        [this](TPanelCanvas *, Qt::MouseButton button, int x, int y) {
+            if (button != Qt::LeftButton)
+                return;
+            const int j = joinAt(QPoint(x, y));
+            if (j >= 0)
+                Q_EMIT joinDoubleClicked(m_model.Joins[j].get());
+        });
+    buildShapeMenu();
+    m_model.setView(this);
+    syncShapes();
+}
+
+DiagramView::~DiagramView()
+{
+    if (m_model.view() == this)
+        m_model.setView(nullptr);
+}
+
+QAction *DiagramView::shapeAction(const QString &objectName) const
+{
+    return m_pmShape->findChild<QAction *>(objectName);
+}
+
+void DiagramView::setSettings(const TModelerSettings &settings)
+{
+    m_settings = settings;
+    m_panel->update();
+}
+
+TTableMem *DiagramView::tableOf(const TNXTblSh *shape) const
+{
+    for (auto it = m_shapes.cbegin(); it != m_shapes.cend(); ++it) {
+        if (it.value() == shape)
+            return const_cast<TTableMem *>(it.key());
+    }
+    return nullptr;
+}
+
+void DiagramView::buildShapeMenu()
+{
+    m_pmShape->setObjectName(QStringLiteral("pmShape"));
+    auto add = [this](const char *name, const QString &caption, const QString &hint, auto handler) {
+        QAction *a = m_pmShape->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setStatusTip(hint);
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    add("ShowData1", QStringLiteral("Show Data"), QString(), [this] {
+        if (TTableMem *t = popupTable())
+            Q_EMIT showDataRequested(t->Alias, t->Table);
+    });
+    add("Logicaltablename1", QStringLiteral("Logical table name"), QString(), [this] {
+        if (TTableMem *t = popupTable())
+            m_model.EditLogicalTableName(t);
+    });
+    add("Logicalfieldnames1", QStringLiteral("Logical field names"), QString(), [this] {
+        if (TTableMem *t = popupTable())
+            Q_EMIT logicalFieldNamesRequested(t);
+    });
+    m_pmShape->addSeparator()->setObjectName(QStringLiteral("N1"));
+    add("Removetable2", QStringLiteral("Remove table"), QStringLiteral("Suppress Table from model"),
+        [this] {
+            if (TTableMem *t = popupTable())
+                m_model.RemoveTable(t);
+        });
+    add("Removetable1", QStringLiteral("Remove table"),
+        QStringLiteral("Pseudo remove table in user mode"), [this] {
+            if (TTableMem *t = popupTable())
+                m_model.HideTable(t);
+        });
+    m_pmShape->addSeparator()->setObjectName(QStringLiteral("N2"));
+    add("Visualproperties1", QStringLiteral("Visual properties"), QString(), [this] {
+        if (TTableMem *t = popupTable())
+            Q_EMIT visualPropertiesRequested(t);
+    });
+    QAction *fieldType = add("Showfieldtype1", QStringLiteral("Show field type"), QString(),
+        [this](bool checked) { setShowFieldType(checked); });
+    fieldType->setCheckable(true);
+    fieldType->setChecked(true);
+    add("Hide1", QStringLiteral("Hide"), QString(), [this] {
+        if (TTableMem *t = popupTable())
+            m_model.HideTable(t);
+    });
+}
+
+TTableMem *DiagramView::popupTable() const
+{
+    return m_popupShape ? tableOf(m_popupShape) : nullptr;
+}
+
+void DiagramView::preparePopup(TNXTblSh *shape)
+{
+    m_popupShape = shape;
+    shapeAction(QStringLiteral("Showfieldtype1"))->setChecked(shape->TwoColumns());
+    shape->mouseLeft();
+    QCoreApplication::processEvents();
+}
+
+TNXTblSh *DiagramView::createShape(TTableMem &table)
+{
+    auto *shape = new TNXTblSh(m_panel);
+    shape->hide();
+    shape->setLook(&table.Shape);
+    shape->setFlyingBar(true);
+    shape->setAllowDragDrop(true);
+    shape->setPopupMenu(m_pmShape);
+    m_shapes.insert(&table, shape);
+    wireShape(shape);
+    return shape;
+}
+
+void DiagramView::styleNewShape(TTableMem &table)
+{
+    TShapeLook &look = table.Shape;
+    look.captionFont = m_settings.TitleFont;
+    look.showHint = false;
+    look.TwoColumns = true;
+    look.VertLine = true;
+    look.VertLineAl = sa_Right;
+    look.AutoDrag = true;
+    look.width = 150;
+    look.height = 100;
+    look.brushColor = m_settings.LinesBKColor;
+    look.penColor = m_settings.PenColor;
+    look.penWidth = m_settings.PenWidth;
+    look.Alignment = m_settings.TitleAlignment;
+    look.Rounded = m_settings.Rounded;
+    look.CaptionColor = m_settings.CaptionBKColor;
+    look.AltColor1 = m_settings.Alternate1;
+    look.AltColor2 = m_settings.Alternate2;
+    look.linesFont = m_settings.LinesFont;
+}
+
+void DiagramView::wireShape(TNXTblSh *shape)
+{
+    connect(shape, &TNXTblSh::OnDragOver, this,
+        [](TNXTblSh *self, QObject *source, QDragMoveEvent *event) {
+            auto *from = qobject_cast<TNXTblSh *>(source);
+            if (from && from != self)
+                event->acceptProposedAction();
+        });
+    connect(
+        shape, &TNXTblSh::OnDragDrop, this, [this](TNXTblSh *self, QObject *source, int, int y) {
+            dropLine(self, qobject_cast<TNXTblSh *>(source), y);
+        });
+    connect(shape, &TNXTblSh::OnDblClick, this, [this](TNXTblSh *self, int, int y) {
+        const int line = self->lineAt(y);
+        TTableMem *t = tableOf(self);
+        if (!m_locked && t && line >= 0)
+            Q_EMIT fieldDoubleClicked(t, line);
+    });
+    connect(shape, &TNXTblSh::OnPosChange, m_panel, [this] { m_panel->update(); });
+    connect(shape, &TNXTblSh::OnPopup, this, &DiagramView::preparePopup);
+}
+
+void DiagramView::tableAdded(TTableMem &table)
+{
+    QList<QSize> placed;
+    for (const auto &t : m_model.Tables) {
+        if (t.get() != &table)
+            placed.append(QSize(t->Shape.width, t->Shape.height));
+    }
+    styleNewShape(table);
+    const QPoint at = DiagramRules::placeNewShape(placed, m_scrb->width());
+    table.Shape.left = at.x();
+    table.Shape.top = at.y();
+    createShape(table);
+}
+
+void DiagramView::tableRemoving(TTableMem &table)
+{
+    TNXTblSh *shape = m_shapes.take(&table);
+    if (!shape)
+        return;
+    // The shape may be the one whose menu is running: it goes once control is back.
+    disconnect(shape, nullptr, this, nullptr);
+    disconnect(shape, nullptr, m_panel, nullptr);
+    shape->hide();
+    shape->setLook(nullptr);
+    shape->deleteLater();
+    m_panel->update();
+}
+
+void DiagramView::syncShapes()
+{
+    if (m_panel->size() != QSize(m_model.VirtualWidth, m_model.VirtualHeight))
+        m_panel->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    QSet<const TTableMem *> current;
+    for (const auto &t : m_model.Tables) {
+        current.insert(t.get());
+        TNXTblSh *shape = m_shapes.value(t.get());
+        if (!shape)
+            shape = createShape(*t);
+        shape->lookChanged();
+        shape->fitSize();
+        shape->setVisible(t->Visible);
+    }
+    // Tables that left without telling (never dereferenced: they may be gone).
+    for (auto it = m_shapes.begin(); it != m_shapes.end();) {
+        if (current.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        TNXTblSh *shape = it.value();
+        it = m_shapes.erase(it);
+        disconnect(shape, nullptr, this, nullptr);
+        shape->hide();
+        shape->setLook(nullptr);
+        shape->deleteLater();
+    }
+    m_panel->update();
+}
+
+void DiagramView::shapesRefreshed()
+{
+    syncShapes();
+}
+
+void DiagramView::joinsChanged()
+{
+    m_panel->update();
+}
+
+void DiagramView::setJoinPaintingSuspended(bool suspended)
+{
+    m_suspended = suspended;
+    if (!suspended)
+        m_panel->update();
+}
+
+void DiagramView::centerOnTable(TTableMem &table)
+{
+    if (TNXTblSh *s = shapeOf(&table))
+        centerOnShape(s->y(), s->x(), s->width(), s->height());
+}
+
+std::optional<DiagramView::JoinLine> DiagramView::joinLine(const TJoinObject &join) const
+{
+    if (!join.LeftTable || !join.RightTable || !join.LeftTable->Visible
+        || !join.RightTable->Visible)
+        return std::nullopt;
+    const TNXTblSh *l = shapeOf(join.LeftTable);
+    const TNXTblSh *r = shapeOf(join.RightTable);
+    if (!l || !r)
+        return std::nullopt;
+    // The line that shows the field, not the line numbered like it: hidden fields have none.
+    const int lineL = l->lineOfField(join.LeftFieldIndex);
+    const int lineR = r->lineOfField(join.RightFieldIndex);
+    if (lineL < 0 || lineR < 0)
+        return std::nullopt;
+    const QRect gl = l->geometry();
+    const QRect gr = r->geometry();
+    const int yL = gl.top() + l->lineY(lineL, TNXTblSh::LineMiddle) - 1;
+    const int yR = gr.top() + r->lineY(lineR, TNXTblSh::LineMiddle) - 1;
+    if (yL > gl.top() + gl.height() - 1 || yR > gr.top() + gr.height() - 1)
+        return std::nullopt;
+    const DiagramRules::JoinEdges e = DiagramRules::chooseJoinEdges(gl, gr);
+    return JoinLine { QPoint(e.xL, yL), QPoint(e.xR, yR), e.dL, e.dR };
+}
+
+QColor DiagramView::joinColor(int kind) const
+{
+    switch (kind) {
+    case 1:
+        return toQColor(m_settings.JoinLeftOuter);
+    case 2:
+        return toQColor(m_settings.JoinRightOuter);
+    case 3:
+        return toQColor(m_settings.JoinFullOuter);
+    default:
+        return toQColor(m_settings.JoinInner);
+    }
+}
+
+void DiagramView::updateHitPoints()
+{
+    for (const auto &j : m_model.Joins) {
+        const std::optional<JoinLine> line = joinLine(*j);
+        if (!line) {
+            j->HitStart = j->HitEnd = TJoinObject::kNotDrawn;
+            continue;
+        }
+        j->HitStart = line->start + QPoint(8 * line->dL, 0);
+        j->HitEnd = line->end + QPoint(8 * line->dR, 0);
+    }
+}
+
+void DiagramView::paintJoins(QPainter &p)
+{
+    if (m_suspended)
+        return;
+    updateHitPoints();
+    QFont textFont(QStringLiteral("Small Fonts"), 6);
+    textFont.setStyleStrategy(QFont::NoAntialias);
+    const QFontMetrics fm(textFont);
+    p.setFont(textFont);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    for (const auto &j : m_model.Joins) {
+        if (j->HitStart == TJoinObject::kNotDrawn)
+            continue;
+        const std::optional<JoinLine> line = joinLine(*j);
+        const QColor color = joinColor(j->JoinKind);
+        p.setPen(QPen(color, 1, Qt::SolidLine));
+        const QPoint a = line->start;
+        const QPoint b = j->HitStart;
+        const QPoint c = j->HitEnd;
+        const QPoint d = line->end;
+        const QPoint poly[] = { a, b, c, d };
+        p.drawPolyline(poly, 4);
+        p.drawLine(QPoint(d.x() + 4 * line->dR, d.y() - 4), d);
+        p.drawLine(QPoint(d.x() + 4 * line->dR, d.y() + 4), d);
+        if (!m_model.ShowJoinText)
+            continue;
+        const QString text = m_model.JoinText(*j);
+        const int x = b.x() + (c.x() - b.x() - fm.horizontalAdvance(text)) / 2;
+        const int y = a.y() + (d.y() - a.y()) / 2;
+        p.drawText(x, y + fm.ascent(), text);
+    }
+}
+
+int DiagramView::joinAt(QPoint p)
+{
+    updateHitPoints();
+    QList<QPair<QPoint, QPoint>> segments;
+    segments.reserve(qsizetype(m_model.Joins.size()));
+    for (const auto &j : m_model.Joins)
+        segments.append({ j->HitStart, j->HitEnd });
+    return DiagramRules::segmentAt(segments, p);
+}
+
+TJoinObject *DiagramView::dropLine(TNXTblSh *target, TNXTblSh *source, int y)
+{
+    if (!target || !source || target == source)
+        return nullptr;
+    TTableMem *from = tableOf(source);
+    TTableMem *to = tableOf(target);
+    const int fromLine = source->SelectedItem();
+    const int toLine = target->lineAt(y);
+    if (!from || !to || fromLine < 0 || toLine < 0)
+        return nullptr;
+    TJoinObject *join = m_model.AddJoinByLines(from, fromLine, to, toLine);
+    m_panel->update();
+    return join;
+}
+
+void DiagramView::centerOnShape(int top, int left, int width, int height)
+{
+    const QPoint pos = DiagramRules::centredScrollPosition(
+        QRect(left, top, width, height), m_scrb->viewport()->size());
+    m_scrb->horizontalScrollBar()->setValue(pos.x());
+    m_scrb->verticalScrollBar()->setValue(pos.y());
+}
+
+void DiagramView::zoomOnTable(const std::function<QString()> &chooseLocalAlias)
+{
+    if (m_model.Tables.empty())
+        return;
+    const QString alias = chooseLocalAlias();
+    TTableMem *table = alias.isEmpty() ? nullptr : m_model.FindTableByLocalAlias(alias);
+    if (table)
+        centerOnTable(*table);
+}
+
+void DiagramView::adjustModelOrigin()
+{
+    m_scrb->horizontalScrollBar()->setValue(0);
+    m_scrb->verticalScrollBar()->setValue(0);
+    QCoreApplication::processEvents();
+    QList<QRect> visible;
+    for (const auto &t : m_model.Tables) {
+        if (t->Visible && shapeOf(t.get()))
+            visible.append(shapeOf(t.get())->geometry());
+    }
+    const std::optional<QPoint> shift = DiagramRules::originShift(visible);
+    if (!shift)
+        return;
+    for (const auto &t : m_model.Tables) {
+        if (TNXTblSh *s = shapeOf(t.get()))
+            s->setBounds(s->y() - shift->y(), s->x() - shift->x(), s->width(), s->height());
+    }
+    m_panel->update();
+}
+
+QSize DiagramView::virtualSpace() const
+{
+    return QSize(m_model.VirtualWidth, m_model.VirtualHeight);
+}
+
+void DiagramView::setVirtualSpace(int width, int height)
+{
+    m_model.VirtualWidth = width;
+    m_model.VirtualHeight = height;
+    // The panel is the scrolled area: shapes beyond it would be clipped and unreachable.
+    m_panel->resize(width, height);
+}
+
+bool DiagramView::editVirtualSpace()
+{
+    VirtualSpaceDialog dialog(virtualSpace(), m_scrb->window());
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    const QSize s = dialog.value();
+    setVirtualSpace(s.width(), s.height());
+    return true;
+}
+
+void DiagramView::setShowFieldType(bool on)
+{
+    for (TNXTblSh *s : std::as_const(m_shapes)) {
+        s->setTwoColumns(on);
+        s->fitSize();
+    }
+    m_panel->update();
+}
