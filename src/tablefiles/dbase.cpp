@@ -100,7 +100,8 @@ void DbfReader::readHeader()
         const char *d = descriptors.constData() + pos;
         const QString name = AnsiCodec::decode(QByteArray(d, qstrnlen(d, 11)));
         DbfFieldSpec spec { d[11], quint8(d[16]), quint8(d[17]) };
-        const TFieldDef def = FieldTypes::fromDbase(name, spec.type, spec.length, spec.decimals);
+        const TFieldDef def
+            = TableFieldTypes::fromDbase(name, spec.type, spec.length, spec.decimals);
         if (def.type == ftUnknown)
             fail(QStringLiteral("field %1 has the unsupported type '%2'")
                      .arg(name, QString(QLatin1Char(spec.type))));
@@ -307,7 +308,7 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         names.append(f.name);
     names = fitDbaseFieldNames(names);
     for (int i = 0; i < fields.size(); ++i) {
-        const auto spec = FieldTypes::toDbase(fields[i], m_level);
+        const auto spec = TableFieldTypes::toDbase(fields[i], m_level);
         if (!spec)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a dBase level %3 table")
                      .arg(fields[i].name)
@@ -319,7 +320,8 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         m_specs.append(*spec);
         m_offsets.append(m_recordLength);
         m_recordLength += spec->length;
-        m_fields.append(FieldTypes::fromDbase(names[i], spec->type, spec->length, spec->decimals));
+        m_fields.append(
+            TableFieldTypes::fromDbase(names[i], spec->type, spec->length, spec->decimals));
         m_hasMemo = m_hasMemo || spec->type == 'M' || spec->type == 'B' || spec->type == 'G';
     }
     if (m_recordLength > 65535)

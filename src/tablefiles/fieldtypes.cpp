@@ -33,7 +33,7 @@ bool isBlob(quint8 type)
 
 } // namespace
 
-namespace FieldTypes {
+namespace TableFieldTypes {
 
 TFieldDef fromDbase(const QString &name, char type, int length, int decimals)
 {
@@ -220,4 +220,4 @@ int paradoxLength(const PxFieldSpec &spec)
     return spec.size;
 }
 
-} // namespace FieldTypes
+} // namespace TableFieldTypes

@@ -68,7 +68,7 @@ struct PxFieldSpec
     int size = 0; // as the header stores it: length, BCD decimals, blob leader + 10
 };
 
-namespace FieldTypes {
+namespace TableFieldTypes {
 TFieldDef fromDbase(const QString &name, char type, int length, int decimals);
 std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size);
 
@@ -79,4 +79,4 @@ std::optional<PxFieldSpec> toParadox(const TFieldDef &field, int level);
 bool isParadoxBlob(quint8 type);
 // Physical length in a Paradox record.
 int paradoxLength(const PxFieldSpec &spec);
-} // namespace FieldTypes
+} // namespace TableFieldTypes

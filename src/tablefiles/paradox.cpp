@@ -211,11 +211,11 @@ void PxReader::readHeader()
         const QString name = AnsiCodec::decode(all.mid(namePos, end - namePos));
         namePos = end + 1;
         const PxFieldSpec spec { quint8(info[i * 2]), quint8(info[i * 2 + 1]) };
-        const auto def = FieldTypes::fromParadox(name, spec.type, spec.size);
+        const auto def = TableFieldTypes::fromParadox(name, spec.type, spec.size);
         if (!def)
             fail(QStringLiteral("field %1 has the unknown type %2").arg(name).arg(spec.type));
-        const int length = FieldTypes::paradoxLength(spec);
-        if (length < 1 || (FieldTypes::isParadoxBlob(spec.type) && length <= 10)
+        const int length = TableFieldTypes::paradoxLength(spec);
+        if (length < 1 || (TableFieldTypes::isParadoxBlob(spec.type) && length <= 10)
             || (spec.type == pxBcd && spec.size > 32))
             fail(QStringLiteral("field %1 has a damaged size").arg(name));
         m_specs.append(spec);
@@ -283,7 +283,7 @@ QVariant PxReader::value(int field) const
         return {};
     const PxFieldSpec &spec = m_specs[field];
     const char *p = m_record + m_offsets[field];
-    const int length = FieldTypes::paradoxLength(spec);
+    const int length = TableFieldTypes::paradoxLength(spec);
     switch (spec.type) {
     case pxAlpha: {
         const int n = qstrnlen(p, length);
@@ -444,7 +444,7 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
     names = fitParadoxFieldNames(names);
     bool blobs = false;
     for (int i = 0; i < fields.size(); ++i) {
-        const auto spec = FieldTypes::toParadox(fields[i], m_level);
+        const auto spec = TableFieldTypes::toParadox(fields[i], m_level);
         if (!spec)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a Paradox level %3 table")
                      .arg(fields[i].name)
@@ -456,9 +456,9 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
         m_specs.append(*spec);
         m_offsets.append(m_recordSize);
         m_names.append(AnsiCodec::encode(names[i]));
-        m_recordSize += FieldTypes::paradoxLength(*spec);
-        m_fields.append(*FieldTypes::fromParadox(names[i], spec->type, spec->size));
-        blobs = blobs || FieldTypes::isParadoxBlob(spec->type);
+        m_recordSize += TableFieldTypes::paradoxLength(*spec);
+        m_fields.append(*TableFieldTypes::fromParadox(names[i], spec->type, spec->size));
+        blobs = blobs || TableFieldTypes::isParadoxBlob(spec->type);
     }
     const QList<int> sizes = m_level >= 4 ? QList<int> { 2, 4, 8, 16, 32 } : QList<int> { 2, 4 };
     for (int kb : sizes) {
@@ -609,7 +609,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     if (value.isNull())
         return;
     const PxFieldSpec &spec = m_specs[field];
-    const int length = FieldTypes::paradoxLength(spec);
+    const int length = TableFieldTypes::paradoxLength(spec);
     auto number = [&]() {
         bool ok = false;
         const double d = value.toDouble(&ok);

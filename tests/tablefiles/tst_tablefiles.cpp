@@ -536,7 +536,7 @@ void TstTableFiles::pxlibReadsOurFiles_data()
 // times and timestamps in milliseconds.
 static QString pxlibText(const QVariant &v, const PxFieldSpec &spec)
 {
-    if (FieldTypes::isParadoxBlob(spec.type))
+    if (TableFieldTypes::isParadoxBlob(spec.type))
         return QStringLiteral("BLOB");
     if (v.isNull()) {
         // pxlib shows the all-zero NULL of a floating field as 0 and of a 32-bit one raw.

@@ -1,0 +1,7 @@
+#include "fuzzinput.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    readFuzzTable(data, size, "TABLE.DB", "TABLE.MB");
+    return 0;
+}
