@@ -1,0 +1,174 @@
+// The model and query commands of vrzt-sql: the SQL of a stored query, its rows, and the
+// readers of a stored model's tables and comment.
+
+#include "commands.h"
+#include "csvwriter.h"
+
+#include "base/error.h"
+#include "base/prompt.h"
+#include "base/textlist.h"
+#include "engine/session.h"
+#include "querymodel/model.h"
+#include "querymodel/modelfile.h"
+#include "querymodel/queryfile.h"
+#include "querymodel/settings.h"
+#include "querymodel/sqlgenerator.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct FileArgs
+{
+    QString model;
+    QString query;
+    QString settings;
+    QString profile;
+};
+
+FileArgs parseFileArgs(const QString &command, const QStringList &args)
+{
+    FileArgs a;
+    QStringList operands;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--settings") || arg == QLatin1String("--profile")) {
+            if (i + 1 >= args.size())
+                throw VrError(QStringLiteral("vrzt-sql %1: %2 needs a value").arg(command, arg));
+            (arg == QLatin1String("--settings") ? a.settings : a.profile) = args.at(++i);
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            throw VrError(QStringLiteral("vrzt-sql %1: unknown option %2").arg(command, arg));
+        } else {
+            operands << arg;
+        }
+    }
+    if (operands.isEmpty() || operands.size() > 2)
+        throw VrError(
+            QStringLiteral("vrzt-sql %1: give MODEL.DML and optionally QUERY.QRY").arg(command));
+    a.model = operands.at(0);
+    a.query = operands.value(1);
+    return a;
+}
+
+void requireFile(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw VrError(QStringLiteral("File not found: %1").arg(path));
+}
+
+// The query names its model as the window saved it; when that names the file given on the
+// command line (relative names from the query's folder), the check must see the same path.
+QString modelNameAsQueryHasIt(
+    const QString &modelPath, const QString &queryPath, const QStringList &queryLines)
+{
+    const QString named = queryLines.value(5);
+    if (named.isEmpty())
+        return modelPath;
+    const QFileInfo info(
+        QFileInfo(named).isRelative() ? QFileInfo(queryPath).absoluteDir().filePath(named) : named);
+    const QString a = info.canonicalFilePath();
+    return !a.isEmpty() && a == QFileInfo(modelPath).canonicalFilePath() ? named : modelPath;
+}
+
+// The model (and query) loaded as a user-mode window would hold them, with the settings and
+// profile in force.
+void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model)
+{
+    TModelerSettings settings;
+    TSettingsFile settingsFile(ctx.prompt);
+    if (!a.settings.isEmpty()) {
+        requireFile(a.settings);
+        settingsFile.setFileName(QFileInfo(a.settings).absoluteFilePath());
+        settingsFile.ReadSettings(settings);
+    }
+    if (!a.profile.isEmpty()) {
+        requireFile(a.profile);
+        if (!settingsFile.ReadProfile(QFileInfo(a.profile).absoluteFilePath(), settings.Options))
+            throw VrError(QStringLiteral("Profile not read: %1").arg(a.profile));
+    }
+    ApplySettings(model, settings);
+    requireFile(a.model);
+    LoadModelFromFile(model, a.model);
+    if (a.query.isEmpty())
+        return;
+    requireFile(a.query);
+    const TextList query = TextList::loadFromFile(a.query);
+    model.ModelFileName = modelNameAsQueryHasIt(a.model, a.query, query.lines());
+    TQueryReadContext context;
+    context.programDir = QFileInfo(a.model).absolutePath();
+    if (!ReadQuery(model, query.lines(), true, context, QFileInfo(a.query).fileName()))
+        throw VrError(QStringLiteral("Query not read: %1").arg(a.query));
+}
+
+TGeneratedSQL generate(CommandContext &ctx, TDataModel &model)
+{
+    TGeneratedSQL sql = GenerateSQL(model, model.Query, model.Options, ctx.prompt);
+    if (sql.lines.isEmpty())
+        throw VrError(QStringLiteral("No SQL statement was generated"));
+    return sql;
+}
+
+} // namespace
+
+int cmdSql(CommandContext &ctx)
+{
+    const FileArgs a = parseFileArgs(QStringLiteral("sql"), ctx.args);
+    TDataModel model(ctx.prompt);
+    model.Mode = ztmm_user;
+    loadFiles(ctx, a, model);
+    QStringList lines = generate(ctx, model).lines;
+    // With values given, the statement as "Run query" sends it; without, as "View SQL" shows it.
+    if (!ctx.vars.isEmpty())
+        lines = SubstituteVariables(lines, model.Options, ctx.prompt);
+    for (const QString &line : lines)
+        ctx.out << line << '\n';
+    return 0;
+}
+
+int cmdRunModel(CommandContext &ctx)
+{
+    const FileArgs a = parseFileArgs(QStringLiteral("run"), ctx.args);
+    TDataModel model(ctx.prompt);
+    model.Mode = ztmm_user;
+    loadFiles(ctx, a, model);
+    const TGeneratedSQL sql = generate(ctx, model);
+    const QStringList lines = SubstituteVariables(sql.lines, model.Options, ctx.prompt);
+    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    std::unique_ptr<TDataset> data = engine.openQuery(sql.alias, lines);
+    CsvWriter(ctx.out).writeAll(*data);
+    return 0;
+}
+
+int cmdTablesOfModel(CommandContext &ctx)
+{
+    if (ctx.args.size() != 1 || ctx.args.first().startsWith(QLatin1String("--")))
+        throw VrError(QStringLiteral("vrzt-sql tables: give MODEL.DML (or --alias NAME)"));
+    const QString path = ctx.args.first();
+    requireFile(path);
+    QStringList tables;
+    if (!GetModelTables(TextList::loadFromFile(path).lines(), tables))
+        throw VrError(QStringLiteral("Not a readable model file: %1").arg(path));
+    for (const QString &t : tables)
+        ctx.out << t << '\n';
+    return 0;
+}
+
+int cmdComment(CommandContext &ctx)
+{
+    if (ctx.args.size() != 1 || ctx.args.first().startsWith(QLatin1String("--")))
+        throw VrError(QStringLiteral("vrzt-sql comment: give MODEL.DML or QUERY.QRY"));
+    const QString path = ctx.args.first();
+    requireFile(path);
+    const QStringList lines = TextList::loadFromFile(path).lines();
+    const bool isQuery = path.toUpper().endsWith(QLatin1String(".QRY"));
+    QStringList comment;
+    QString date;
+    if (!(isQuery ? GetQueryComment(lines, comment, date) : GetModelComment(lines, comment, date)))
+        throw VrError(QStringLiteral("Not a readable %1 file: %2")
+                          .arg(isQuery ? QStringLiteral("query") : QStringLiteral("model"), path));
+    ctx.out << date << '\n';
+    for (const QString &line : comment)
+        ctx.out << line << '\n';
+    return 0;
+}
