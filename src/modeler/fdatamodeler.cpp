@@ -1,0 +1,510 @@
+#include "fdatamodeler.h"
+
+#include "base/prompt.h"
+#include "gridsplitter.h"
+#include "modelinfo.h"
+#include "querymodel/mdlimport.h"
+#include "querymodel/modelfile.h"
+#include "querymodel/queryfile.h"
+#include "querymodel/sqlgenerator.h"
+#include "support/langserver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+QString programDirOf(const TModelerEnvironment &env)
+{
+    return env.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : env.programDir;
+}
+} // namespace
+
+TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *parent)
+    : QMainWindow(parent)
+    , m_env(environment)
+    , m_model(*environment.prompt, environment.engine)
+    , m_files(m_model, programDirOf(environment))
+    , m_settingsFile(*environment.prompt, environment.folders)
+    , m_runDialog([](QDialog &d) { return d.exec(); })
+{
+    setObjectName(QStringLiteral("FDataModeler"));
+    buildLayout();
+    connectCommands();
+    m_ui.ImportV1xxMDL1->setVisible(true);
+    m_ui.Jointexts1->setChecked(true);
+    m_ui.ToolBar1->setChecked(true);
+    readSettings();
+    refreshGrid();
+    guarded([&] { m_files.openCommandLine(m_env.arguments); });
+    syncFromModel();
+    setMainMode(ztmm_full);
+    setAcceptDrops(true);
+    setWindowTitle(kCaption);
+
+    VRLangServer1 = new TVRLangServer(this);
+    VRLangServer1->setObjectName(QStringLiteral("VRLangServer1"));
+    VRLangServer1->setCaptions(TVRLangServer::collectCaptions(this));
+    VRLangServer1->setHints(TVRLangServer::collectHints(this));
+}
+
+TFDataModeler::~TFDataModeler()
+{
+    setAcceptDrops(false);
+    m_model.setView(nullptr);
+    m_model.Clear();
+}
+
+void TFDataModeler::buildLayout()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_ui.build(this, central);
+    layout->addWidget(m_ui.Panel2);
+
+    Scrb = new QScrollArea(central);
+    Scrb->setObjectName(QStringLiteral("Scrb"));
+    Scrb->setWidgetResizable(false);
+    Scrb->horizontalScrollBar()->setSingleStep(40);
+    Scrb->verticalScrollBar()->setSingleStep(40);
+    pcTbls = new QWidget;
+    pcTbls->setObjectName(QStringLiteral("pcTbls"));
+    pcTbls->resize(1000, 1000);
+    Scrb->setWidget(pcTbls);
+    layout->addWidget(Scrb, 1);
+
+    sgFlds = new QTableWidget(TQueryColumn::kRowCount, 1, central);
+    sgFlds->setObjectName(QStringLiteral("sgFlds"));
+    sgFlds->horizontalHeader()->setDefaultSectionSize(90);
+    sgFlds->verticalHeader()->setDefaultSectionSize(16);
+    sgFlds->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QStringList rowCaptions;
+    for (int row = 0; row < TQueryColumn::kRowCount; ++row)
+        rowCaptions << TQueryColumn::rowCaption(row);
+    sgFlds->setVerticalHeaderLabels(rowCaptions);
+    Splitter1 = new GridSplitter(sgFlds, central);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    layout->addWidget(Splitter1);
+    layout->addWidget(sgFlds);
+    setGridHeight(m_maxGridHeight);
+    connect(Splitter1, &GridSplitter::moved, this, &TFDataModeler::splitterMoved);
+
+    setCentralWidget(central);
+    resize(780, 560);
+}
+
+void TFDataModeler::connectCommands()
+{
+    const auto on = [this](QObject *sender, void (TFDataModeler::*command)()) {
+        if (auto *action = qobject_cast<QAction *>(sender))
+            connect(action, &QAction::triggered, this, command);
+        else if (auto *button = qobject_cast<QToolButton *>(sender))
+            connect(button, &QToolButton::clicked, this, command);
+    };
+    on(m_ui.OpenModel1, &TFDataModeler::openModel);
+    on(m_ui.SpeedButton2, &TFDataModeler::openModel);
+    on(m_ui.SaveModel1, &TFDataModeler::saveModel);
+    on(m_ui.SpeedButton3, &TFDataModeler::saveModel);
+    on(m_ui.NewModel1, &TFDataModeler::newModel);
+    on(m_ui.SpeedButton4, &TFDataModeler::newModel);
+    on(m_ui.ImportV1xxMDL1, &TFDataModeler::importV1Model);
+    on(m_ui.ModelInfo1, &TFDataModeler::modelInfo);
+    on(m_ui.SpeedButton10, &TFDataModeler::modelInfo);
+    on(m_ui.Exit1, &TFDataModeler::exitCommand);
+    on(m_ui.SpeedButton5, &TFDataModeler::exitCommand);
+    on(m_ui.Logicaltablenames1, &TFDataModeler::toggleLogicalTableNames);
+    on(m_ui.Logicalfieldnames1, &TFDataModeler::toggleLogicalFieldNames);
+    on(m_ui.Jointexts1, &TFDataModeler::toggleJoinTexts);
+    on(m_ui.ToolBar1, &TFDataModeler::toggleToolBar);
+    on(m_ui.Distinctmode1, &TFDataModeler::toggleDistinctMode);
+    on(m_ui.Runquery1, &TFDataModeler::runQuery);
+    on(m_ui.sbExecQ, &TFDataModeler::runQuery);
+    on(m_ui.SaveQuery1, &TFDataModeler::saveQuery);
+    on(m_ui.sbsaveq, &TFDataModeler::saveQuery);
+    on(m_ui.LoadaQuery1, &TFDataModeler::loadQuery);
+    on(m_ui.sbloadq, &TFDataModeler::loadQuery);
+    on(m_ui.InitQuery1, &TFDataModeler::initQuery);
+}
+
+ModeSwitch::Controls TFDataModeler::modeControls()
+{
+    using namespace ModeSwitch;
+    Controls c;
+    c.maxGridHeight = m_maxGridHeight;
+    c.setGridHeight = [this](int h) { setGridHeight(h); };
+    const ModelerUi &u = m_ui;
+    c.groups[SqlCommands]
+        = { u.SQL1, u.ViewSQL1, u.Runquery1, u.Panel10, u.SaveQuery1, u.LoadaQuery1 };
+    c.groups[ModelOpenInfo] = { u.SpeedButton2, u.SpeedButton10, u.ModelInfo1 };
+    c.groups[ModelEditing]
+        = { u.SpeedButton3, u.SaveModel1, u.SpeedButton4, u.NewModel1, u.sbAddTable, u.Addatable1,
+              u.SpeedButton6, u.SpeedButton7, u.Tools1, u.SpeedButton9, u.Parameters1 };
+    c.groups[CalcFields] = { u.SpeedButton8, u.Calulatedfields1 };
+    c.groups[ShapeDesign]
+        = { u.Logicaltablename1, u.Logicalfieldnames2, u.Removetable2, u.N1, u.ShowData1 };
+    c.groups[ShapePseudoRemove] = { u.Removetable1 };
+    c.groups[ShowLogicalNames] = { u.Logicaltablenames1, u.Logicalfieldnames1 };
+    c.groups[Visibility] = { u.Visibility1, u.Hide1, u.Virtualspacesize1, u.Showfieldtype1 };
+    c.groups[ImportV1] = { u.ImportV1xxMDL1 };
+    c.groups[UserAddTable] = { u.sbUserAddTable, u.Addatable2 };
+    return c;
+}
+
+void TFDataModeler::setMainMode(TVRZTMainMode mode)
+{
+    m_model.Mode = mode;
+    ModeSwitch::apply(modeControls(), mode);
+    applyLock();
+}
+
+void TFDataModeler::setLockQueryDesign(bool lock)
+{
+    m_lockQueryDesign = lock;
+    applyLock();
+}
+
+void TFDataModeler::applyLock()
+{
+    if (m_model.Mode == ztmm_full)
+        m_lockQueryDesign = false;
+    const bool user = m_model.Mode == ztmm_user;
+    sgFlds->setEnabled(!user || !m_lockQueryDesign);
+    if (user)
+        ModeSwitch::setShown(m_ui.Removetable1, !m_lockQueryDesign);
+}
+
+void TFDataModeler::setGridHeight(int height)
+{
+    sgFlds->setFixedHeight(height);
+}
+
+int TFDataModeler::gridHeight() const
+{
+    return sgFlds->maximumHeight();
+}
+
+void TFDataModeler::splitterMoved(int proposedHeight)
+{
+    setGridHeight(qMin(qMax(proposedHeight, 0), m_maxGridHeight));
+}
+
+void TFDataModeler::readSettings()
+{
+    m_settingsFile.ReadSettings(m_settings);
+    ApplySettings(m_model, m_settings);
+    m_ui.Panel2->setHidden(!m_settings.ShowToolBar);
+    syncFromModel();
+}
+
+void TFDataModeler::setSettingsFileName(const QString &name)
+{
+    m_settingsFile.setFileName(name);
+    readSettings();
+}
+
+QString TFDataModeler::settingsFileName() const
+{
+    return m_settingsFile.fileName();
+}
+
+bool TFDataModeler::writeSettings()
+{
+    m_settings.Options = m_model.Options;
+    m_settings.ShowJoinText = m_model.ShowJoinText;
+    m_settings.ShowLogicalTN = m_model.ShowLogicalTN;
+    m_settings.ShowLogicalFN = m_model.ShowLogicalFN;
+    m_settings.ShowToolBar = !m_ui.Panel2->isHidden();
+    return m_settingsFile.WriteSettings(m_settings);
+}
+
+void TFDataModeler::setVirtualSpace(int width, int height)
+{
+    m_model.VirtualWidth = width;
+    m_model.VirtualHeight = height;
+    pcTbls->resize(width, height);
+}
+
+QSize TFDataModeler::virtualSpace() const
+{
+    return QSize(m_model.VirtualWidth, m_model.VirtualHeight);
+}
+
+void TFDataModeler::setModalRun(bool modal)
+{
+    m_modal = modal;
+    setAttribute(Qt::WA_DeleteOnClose, !modal);
+}
+
+void TFDataModeler::detachComponent()
+{
+    m_sqlTarget = TSQLHandBackTarget();
+    m_files.hooks = ModelerHooks();
+}
+
+void TFDataModeler::syncFromModel()
+{
+    m_ui.Logicaltablenames1->setChecked(m_model.ShowLogicalTN);
+    m_ui.Logicalfieldnames1->setChecked(m_model.ShowLogicalFN);
+    m_ui.Jointexts1->setChecked(m_model.ShowJoinText);
+    m_ui.Distinctmode1->setChecked(m_model.Query.DistinctMode);
+    // The panel follows the extent a loaded model carries.
+    pcTbls->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    refreshGrid();
+}
+
+void TFDataModeler::refreshGrid()
+{
+    const TQueryDef &query = m_model.Query;
+    sgFlds->setColumnCount(query.columnCount());
+    for (int c = 0; c < query.columnCount(); ++c) {
+        for (int row = 0; row < TQueryColumn::kRowCount; ++row) {
+            auto *cell = new QTableWidgetItem(query.Columns[c].text(row));
+            sgFlds->setItem(row, c, cell);
+        }
+    }
+}
+
+void TFDataModeler::guarded(const std::function<void()> &command)
+{
+    try {
+        command();
+    } catch (const VrError &e) {
+        prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+    }
+    syncFromModel();
+}
+
+void TFDataModeler::loadModelFile(const QString &path)
+{
+    guarded([&] { LoadModelFromFile(m_model, path); });
+}
+
+void TFDataModeler::readModelLines(const QStringList &lines)
+{
+    guarded([&] { ReadModel(m_model, lines); });
+}
+
+QStringList TFDataModeler::modelLines() const
+{
+    return WriteModel(m_model);
+}
+
+void TFDataModeler::loadQueryFile(const QString &path)
+{
+    guarded([&] { LoadQueryFile(m_model, path, m_files.readContext()); });
+}
+
+void TFDataModeler::readQueryLines(const QStringList &lines)
+{
+    guarded([&] { ReadQuery(m_model, lines, true, m_files.readContext()); });
+}
+
+QStringList TFDataModeler::queryLines() const
+{
+    return WriteQuery(m_model);
+}
+
+void TFDataModeler::newModel()
+{
+    guarded([&] { m_files.newModel(); });
+}
+
+void TFDataModeler::openModel()
+{
+    guarded([&] { m_files.openModel(); });
+}
+
+void TFDataModeler::saveModel()
+{
+    guarded([&] { m_files.saveModel(); });
+}
+
+void TFDataModeler::importV1Model()
+{
+    guarded([&] { ImportV1Command(m_model, m_files.modelDirectory()); });
+}
+
+void TFDataModeler::loadQuery()
+{
+    guarded([&] { m_files.loadQuery(); });
+}
+
+void TFDataModeler::saveQuery()
+{
+    guarded([&] { m_files.saveQuery(); });
+}
+
+void TFDataModeler::initQuery()
+{
+    guarded([&] { m_files.initQuery(); });
+}
+
+void TFDataModeler::dropFiles(const QStringList &paths)
+{
+    guarded([&] { m_files.dropFiles(paths); });
+}
+
+void TFDataModeler::modelInfo()
+{
+    TFModelInfo info(this);
+    info.setWindowTitle(
+        QStringLiteral("Model Info ") + QChar(0xAB) + m_model.ModelFileName + QChar(0xBB));
+    info.setLines(m_model.ModelComment);
+    info.setDate(m_model.ModelDate);
+    info.setReadOnly(m_model.Mode == ztmm_user || m_model.Mode == ztmm_display);
+    m_runDialog(info);
+    m_model.ModelComment = info.lines();
+}
+
+void TFDataModeler::runQuery()
+{
+    guarded([&] {
+        const TGeneratedSQL generated
+            = GenerateSQL(m_model, m_model.Query, m_model.Options, prompt());
+        const QStringList lines = SubstituteVariables(generated.lines, m_model.Options, prompt());
+        if (m_returnsSQL && m_sqlTarget.isSet()) {
+            // Generation refused (its message shown): nothing to hand back, the user goes on.
+            if (lines.isEmpty())
+                return;
+            *m_sqlTarget.sql = lines;
+            *m_sqlTarget.alias = generated.alias;
+            setModalResult(kHandBackResult);
+        }
+    });
+}
+
+void TFDataModeler::toggleLogicalTableNames()
+{
+    m_model.ShowLogicalTN = !m_model.ShowLogicalTN;
+    m_model.RefreshNames();
+    if (TModelView *view = m_model.view())
+        view->shapesRefreshed();
+    syncFromModel();
+}
+
+void TFDataModeler::toggleLogicalFieldNames()
+{
+    m_model.ShowLogicalFN = !m_model.ShowLogicalFN;
+    m_model.RefreshNames();
+    if (TModelView *view = m_model.view())
+        view->shapesRefreshed();
+    syncFromModel();
+}
+
+void TFDataModeler::toggleJoinTexts()
+{
+    m_model.ShowJoinText = !m_model.ShowJoinText;
+    if (TModelView *view = m_model.view())
+        view->joinsChanged();
+    syncFromModel();
+}
+
+void TFDataModeler::toggleToolBar()
+{
+    m_ui.Panel2->setHidden(!m_ui.Panel2->isHidden());
+    m_ui.ToolBar1->setChecked(!m_ui.Panel2->isHidden());
+    writeSettings();
+}
+
+void TFDataModeler::toggleDistinctMode()
+{
+    m_model.Query.DistinctMode = !m_model.Query.DistinctMode;
+    syncFromModel();
+}
+
+void TFDataModeler::exitCommand()
+{
+    writeSettings();
+    close();
+}
+
+void TFDataModeler::setModalResult(int result)
+{
+    m_modalResult = result;
+    if (m_modal && result != 0)
+        close();
+}
+
+bool TFDataModeler::mayClose()
+{
+    if (m_returnsSQL || !m_confirmOnExit)
+        return true;
+    return prompt().ask(QStringLiteral("Close Query window ?"), QStringLiteral("Confirm please"),
+               TPrompt::Buttons(TPrompt::Yes) | TPrompt::No, TPrompt::No, TPrompt::Icon::Question)
+        == TPrompt::Yes;
+}
+
+void TFDataModeler::closeEvent(QCloseEvent *event)
+{
+    if (m_closed) {
+        event->accept();
+        return;
+    }
+    if (!mayClose()) {
+        m_modalResult = 0;
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_closed = true;
+    if (m_loop)
+        m_loop->quit();
+    Q_EMIT closed(m_modalResult);
+}
+
+int TFDataModeler::exec()
+{
+    setModalRun(true);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    if (!m_closed) {
+        QEventLoop loop;
+        m_loop = &loop;
+        loop.exec(QEventLoop::DialogExec);
+        m_loop = nullptr;
+    }
+    hide();
+    return m_modalResult;
+}
+
+bool TFDataModeler::isModelerRunning()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (auto *modeler = qobject_cast<TFDataModeler *>(w); modeler && !modeler->isClosed())
+            return true;
+    }
+    return false;
+}
+
+void TFDataModeler::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TFDataModeler::dropEvent(QDropEvent *event)
+{
+    QStringList paths;
+    for (const QUrl &url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    event->acceptProposedAction();
+    dropFiles(paths);
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "modelercommands.h"
+#include "modelermenus.h"
+#include "modeswitch.h"
+#include "querymodel/model.h"
+#include "querymodel/settings.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+class GridSplitter;
+class QDialog;
+class QEventLoop;
+class QScrollArea;
+class QTableWidget;
+class TDatabaseEngine;
+class TPrompt;
+class TVRLangServer;
+
+// What a modeler window is given instead of reaching for globals.
+struct TModelerEnvironment
+{
+    TPrompt *prompt = nullptr;
+    TDatabaseEngine *engine = nullptr;
+    ProfileFolders folders = ProfileFolders::standard();
+    QString programDir; // empty: the running program's folder
+    QStringList arguments; // the program's arguments after its name
+};
+
+// Where "Run query" writes in a hand-back sub-mode: lists of the component that configured
+// the window, reached only while that component lives.
+struct TSQLHandBackTarget
+{
+    QPointer<QObject> owner;
+    QStringList *sql = nullptr;
+    QString *alias = nullptr;
+    bool isSet() const { return owner && sql && alias; }
+};
+
+// The query builder's main window: diagram above, query grid below, tool bar and main menu.
+// It wires commands to the model, the files and the query; their logic lives there.
+class TFDataModeler : public QMainWindow
+{
+    Q_OBJECT
+public:
+    static constexpr int kHandBackResult = 1000;
+    static constexpr int kGridDesignHeight = 208;
+    static inline const QString kCaption = QStringLiteral("VRZT V 2.02a");
+
+    explicit TFDataModeler(const TModelerEnvironment &environment, QWidget *parent = nullptr);
+    ~TFDataModeler() override;
+
+    TDataModel &model() { return m_model; }
+    const TDataModel &model() const { return m_model; }
+    ModelerFileCommands &files() { return m_files; }
+    const ModelerUi &ui() const { return m_ui; }
+    TPrompt &prompt() const { return *m_env.prompt; }
+    TVRLangServer *langServer() const { return VRLangServer1; }
+    const TModelerSettings &settings() const { return m_settings; }
+
+    // Applies the whole mode table.
+    void setMainMode(TVRZTMainMode mode);
+    TVRZTMainMode mainMode() const { return m_model.Mode; }
+    ModeSwitch::Controls modeControls();
+
+    // Forced off in full mode; the grid is disabled only in user mode while locked.
+    void setLockQueryDesign(bool lock);
+    bool lockQueryDesign() const { return m_lockQueryDesign; }
+
+    // Stores the name (empty: DATAMODELER.INI) and reads the settings again.
+    void setSettingsFileName(const QString &name);
+    QString settingsFileName() const;
+    bool writeSettings();
+
+    void setVirtualSpace(int width, int height);
+    QSize virtualSpace() const;
+
+    void setReturnsSQL(bool on) { m_returnsSQL = on; }
+    bool returnsSQL() const { return m_returnsSQL; }
+    void setConfirmOnExit(bool on) { m_confirmOnExit = on; }
+    bool confirmOnExit() const { return m_confirmOnExit; }
+    // A modeless window frees itself when closed.
+    void setModalRun(bool modal);
+    bool modalRun() const { return m_modal; }
+    void setSQLTarget(const TSQLHandBackTarget &target) { m_sqlTarget = target; }
+    void setHooks(const ModelerHooks &hooks) { m_files.hooks = hooks; }
+    const ModelerHooks &hooks() const { return m_files.hooks; }
+    // Forgets everything of the component that configured the window.
+    void detachComponent();
+
+    // Loading and writing for the component; load errors are shown, the window goes on.
+    void loadModelFile(const QString &path);
+    void readModelLines(const QStringList &lines);
+    QStringList modelLines() const;
+    void loadQueryFile(const QString &path);
+    void readQueryLines(const QStringList &lines);
+    QStringList queryLines() const;
+
+    // The commands the menu and the buttons reach.
+    void newModel();
+    void openModel();
+    void saveModel();
+    void importV1Model();
+    void modelInfo();
+    void loadQuery();
+    void saveQuery();
+    void initQuery();
+    void runQuery();
+    void toggleLogicalTableNames();
+    void toggleLogicalFieldNames();
+    void toggleJoinTexts();
+    void toggleToolBar();
+    void toggleDistinctMode();
+    // "E&xit" and "Quit": settings saved, then the close with its question.
+    void exitCommand();
+
+    // The local files of a desktop drop.
+    void dropFiles(const QStringList &paths);
+
+    int gridHeight() const;
+    int maxGridHeight() const { return m_maxGridHeight; }
+    // After the splitter moved: the grid is cut back to its maximum height.
+    void splitterMoved(int proposedHeight);
+
+    // Modal run: shows the window and returns its modal result once it closed.
+    int exec();
+    int modalResult() const { return m_modalResult; }
+    // 1000 closes a modal window.
+    void setModalResult(int result);
+    bool isClosed() const { return m_closed; }
+
+    // Runs a modal dialog of the window; tests replace it.
+    using DialogRunner = std::function<int(QDialog &)>;
+    void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
+
+    // Whether a modeler window that has not been closed exists.
+    static bool isModelerRunning();
+
+Q_SIGNALS:
+    void closed(int modalResult);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    void buildLayout();
+    void connectCommands();
+    void readSettings();
+    void setGridHeight(int height);
+    void applyLock();
+    void syncFromModel();
+    void refreshGrid();
+    bool mayClose();
+    // Runs a command and shows what it raised; the window stays as the command left it.
+    void guarded(const std::function<void()> &command);
+
+    TModelerEnvironment m_env;
+    TDataModel m_model;
+    ModelerFileCommands m_files;
+    TSettingsFile m_settingsFile;
+    TModelerSettings m_settings;
+    ModelerUi m_ui;
+    QScrollArea *Scrb = nullptr;
+    QWidget *pcTbls = nullptr;
+    GridSplitter *Splitter1 = nullptr;
+    QTableWidget *sgFlds = nullptr;
+    TVRLangServer *VRLangServer1 = nullptr;
+
+    int m_maxGridHeight = kGridDesignHeight + 16;
+    bool m_returnsSQL = false;
+    bool m_confirmOnExit = true;
+    bool m_modal = false;
+    bool m_lockQueryDesign = false;
+    bool m_closed = false;
+    int m_modalResult = 0;
+    TSQLHandBackTarget m_sqlTarget;
+    QEventLoop *m_loop = nullptr;
+    DialogRunner m_runDialog;
+};

@@ -1,0 +1,162 @@
+#include "vrztcomp.h"
+
+#include "base/prompt.h"
+#include "querymodel/modelfile.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <memory>
+
+TVRZT::TVRZT(const TModelerEnvironment &environment, QObject *parent)
+    : QObject(parent)
+    , m_env(environment)
+{ }
+
+TVRZT::~TVRZT()
+{
+    if (m_window)
+        m_window->detachComponent();
+}
+
+QString TVRZT::Version()
+{
+    return ModelFile::kVersion + QStringLiteral(" (Qt ") + QLatin1String(qVersion()) + u')';
+}
+
+void TVRZT::Execute()
+{
+    if (!AllowMultipleInstance && IsModelerRunning()) {
+        m_env.prompt->message(kAlreadyRunning);
+        return;
+    }
+    auto w = std::make_unique<TFDataModeler>(m_env);
+    configure(*w);
+    if (!ModalRun) {
+        m_window = w.release();
+        m_window->show();
+        return;
+    }
+    m_window = w.get();
+    const int result = w->exec();
+    handBack(*w, result);
+}
+
+void TVRZT::configure(TFDataModeler &w)
+{
+    if (FormPos == poScreenCenter) {
+        if (QScreen *screen = QGuiApplication::primaryScreen()) {
+            QRect r = w.frameGeometry();
+            r.moveCenter(screen->availableGeometry().center());
+            w.move(r.topLeft());
+        }
+    }
+    w.setWindowState(WindowState);
+    w.setMainMode(MainMode);
+    w.setReturnsSQL(SubMode != ztsm_Normal);
+    w.setConfirmOnExit(ConfirmOnExit);
+    w.setSQLTarget(TSQLHandBackTarget { this, &LastSQLQuery, &LastAlias });
+    // The settings come before the model and the query, whose display switches they would
+    // otherwise overwrite.
+    w.setSettingsFileName(ZTIniFileName);
+    if (!PreloadedModel.isEmpty())
+        w.loadModelFile(PreloadedModel);
+    else if (!PreloadedTStringsModel.isEmpty())
+        w.readModelLines(PreloadedTStringsModel);
+    if (!PreloadedQuery.isEmpty())
+        w.loadQueryFile(PreloadedQuery);
+    else if (!PreloadedTStringsQuery.isEmpty())
+        w.readQueryLines(PreloadedTStringsQuery);
+    w.setVirtualSpace(VirtualSpaceWidth, VirtualSpaceHeight);
+    if (MainMode == ztmm_user || MainMode == ztmm_display)
+        w.setHooks(hooksFor());
+    w.setModalRun(ModalRun);
+    w.setLockQueryDesign(LockQueryDesign);
+}
+
+ModelerHooks TVRZT::hooksFor() const
+{
+    // The hooks reach the component through a guarded pointer: a modeless window may outlive it.
+    const QPointer<TVRZT> self(const_cast<TVRZT *>(this));
+    ModelerHooks hooks;
+    if (OnLoadModel) {
+        hooks.loadModel = [self](QStringList &model, QString &name) {
+            if (self && self->OnLoadModel)
+                self->OnLoadModel(self, model, name);
+        };
+    }
+    if (OnLoadQuery) {
+        hooks.loadQuery = [self](QStringList &query, QString &queryName, bool &checkModel,
+                              QStringList &model, QString &modelName) {
+            if (self && self->OnLoadQuery)
+                self->OnLoadQuery(self, query, queryName, checkModel, model, modelName);
+        };
+    }
+    if (OnSaveQuery) {
+        hooks.saveQuery = [self](const QStringList &model, const QString &modelName,
+                              const QStringList &query, const QString &queryName) {
+            if (self && self->OnSaveQuery)
+                self->OnSaveQuery(self, model, modelName, query, queryName);
+        };
+    }
+    return hooks;
+}
+
+void TVRZT::handBack(TFDataModeler &w, int result)
+{
+    // Assigned, not appended: an empty model must not leave the previous run's lines.
+    if (ReturnLastModel) {
+        LastModel = w.modelLines();
+        LastModelname = w.model().ModelFileName;
+    } else {
+        LastModel.clear();
+        LastModelname.clear();
+    }
+    if (ReturnLastQueryDef) {
+        LastQueryDef = w.queryLines();
+        LastQueryDefName = w.model().Query.QueryFileName;
+    } else {
+        LastQueryDef.clear();
+        LastQueryDefName.clear();
+    }
+    if (result != TFDataModeler::kHandBackResult)
+        return;
+    if (SubMode == ztsm_ReturnSQL)
+        FireSQLReady();
+    else if (SubMode == ztsm_AutoSQL)
+        feedQuery();
+}
+
+void TVRZT::feedQuery()
+{
+    if (!m_query)
+        return;
+    m_query->Close();
+    m_query->SQL = LastSQLQuery;
+    m_query->DatabaseName = LastAlias;
+    try {
+        m_query->Open();
+    } catch (const EngineError &) {
+        // The application sees a closed query; the component's contract is not to raise here.
+    }
+}
+
+void TVRZT::FireSQLReady()
+{
+    if (OnSQLReady)
+        OnSQLReady(this);
+}
+
+bool TVRZT::GetModelComment(const QStringList &model, QStringList &comment, QString &date) const
+{
+    return ::GetModelComment(model, comment, date);
+}
+
+bool TVRZT::GetModelTables(const QStringList &model, QStringList &tables) const
+{
+    return ::GetModelTables(model, tables);
+}
+
+bool TVRZT::GetQueryComment(const QStringList &query, QStringList &comment, QString &date) const
+{
+    return ::GetQueryComment(query, comment, date);
+}
