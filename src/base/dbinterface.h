@@ -100,7 +100,7 @@ public:
     virtual QString tableName() const { return QString(); }
 
     bool isNull(int field) const { return value(field).isNull(); }
-    QString asText(int field) const;
+    virtual QString asText(int field) const; // dates in ISO form, Booleans "True"/"False"
     qint64 asInteger(int field) const;
     double asFloat(int field) const;
     QDateTime asDateTime(int field) const;

@@ -31,6 +31,7 @@ public:
     void next() override;
     bool eof() const override { return m_eof; }
     QVariant value(int field) const override;
+    QString asText(int field) const override;
 
     QString aliasName() const { return m_alias; }
     QString tableName() const override { return m_table; }

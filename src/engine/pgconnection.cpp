@@ -1,6 +1,7 @@
 #include "pgconnection.h"
 
 #include "base/prompt.h"
+#include "datetext.h"
 #include "fieldtypes.h"
 
 #include <QDateTime>
@@ -62,24 +63,6 @@ int digits(const char *s, int n)
     return v;
 }
 
-// "HH:MM:SS[.ffffff]" and what follows it.
-QTime parseTime(const char *s, int len, const char **rest)
-{
-    if (len < 8 || s[2] != ':' || s[5] != ':')
-        return QTime();
-    int ms = 0;
-    int pos = 8;
-    if (pos < len && s[pos] == '.') {
-        int scale = 100;
-        for (++pos; pos < len && s[pos] >= '0' && s[pos] <= '9'; ++pos) {
-            ms += (s[pos] - '0') * scale;
-            scale /= 10;
-        }
-    }
-    *rest = s + pos;
-    return QTime(digits(s, 2), digits(s + 3, 2), digits(s + 6, 2), ms);
-}
-
 // "+HH", "+HH:MM", "+HH:MM:SS" as seconds east of UTC.
 int parseOffset(const char *s, const char *end)
 {
@@ -95,27 +78,16 @@ int parseOffset(const char *s, const char *end)
     return sign * secs;
 }
 
-QVariant dateTimeValue(const char *s, int len, unsigned int oid)
+// timestamptz keeps the offset the server wrote; timetz keeps its wall time.
+QVariant dateTimeValue(const char *s, int len, int type, unsigned int oid)
 {
-    const QString raw = QString::fromUtf8(s, len);
-    if (oid == 1082) {
-        const QDate d(len == 10 ? digits(s, 4) : -1, digits(s + 5, 2), digits(s + 8, 2));
-        return d.isValid() ? QVariant(d) : QVariant(raw);
+    const char *rest = nullptr;
+    QVariant v = DateText::parse(s, len, type, &rest);
+    if (oid == 1184 && v.typeId() == QMetaType::QDateTime) {
+        QDateTime dt = v.toDateTime();
+        return QDateTime(dt.date(), dt.time(), QTimeZone(parseOffset(rest, s + len)));
     }
-    const char *rest = s + len;
-    if (oid == 1083 || oid == 1266) {
-        const QTime t = parseTime(s, len, &rest);
-        return t.isValid() ? QVariant(t) : QVariant(raw);
-    }
-    if (len < 19 || s[10] != ' ')
-        return raw; // infinity, BC dates and the like stay text
-    const QDate d(digits(s, 4), digits(s + 5, 2), digits(s + 8, 2));
-    const QTime t = parseTime(s + 11, len - 11, &rest);
-    if (!d.isValid() || !t.isValid())
-        return raw;
-    if (oid == 1184)
-        return QDateTime(d, t, QTimeZone(parseOffset(rest, s + len)));
-    return QDateTime(d, t);
+    return v;
 }
 
 // Money as the server writes it in its monetary locale: digits and one decimal point, with
@@ -155,7 +127,7 @@ QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid
     case ftDate:
     case ftTime:
     case ftDateTime:
-        return dateTimeValue(s, len, oid);
+        return dateTimeValue(s, len, type, oid);
     case ftBlob:
         if (len >= 2 && s[0] == '\\' && s[1] == 'x')
             return QByteArray::fromHex(QByteArray::fromRawData(s + 2, len - 2));
@@ -223,6 +195,15 @@ public:
     QVariant value(int col) const override
     {
         return pgValue(m_batch.get(), m_row, col, m_fields.at(col).type, m_oids[col]);
+    }
+
+    bool isoText(int col, QString &out) const override
+    {
+        const unsigned int oid = m_oids[col];
+        if ((oid != 1082 && oid != 1083 && oid != 1114) || PQgetisnull(m_batch.get(), m_row, col))
+            return false;
+        return DateText::isoText(PQgetvalue(m_batch.get(), m_row, col),
+            PQgetlength(m_batch.get(), m_row, col), m_fields.at(col).type, out);
     }
 
 private:

@@ -1,5 +1,6 @@
 #include "sqliteconnection.h"
 
+#include "datetext.h"
 #include "fieldtypes.h"
 
 #include <QDateTime>
@@ -50,30 +51,6 @@ QString text(sqlite3_stmt *stmt, int col)
 {
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
         sqlite3_column_bytes(stmt, col));
-}
-
-QVariant dateValue(const QString &s, int type)
-{
-    QString iso = s.trimmed();
-    if (iso.size() > 10 && iso.at(10) == u' ')
-        iso[10] = u'T';
-    if (type == ftDate) {
-        const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-        if (d.isValid())
-            return d;
-    } else if (type == ftTime) {
-        const QTime t = QTime::fromString(iso, Qt::ISODateWithMs);
-        if (t.isValid())
-            return t;
-    } else {
-        const QDateTime dt = QDateTime::fromString(iso, Qt::ISODateWithMs);
-        if (dt.isValid())
-            return dt;
-        const QDate d = QDate::fromString(iso, Qt::ISODate);
-        if (d.isValid())
-            return d.startOfDay();
-    }
-    return s; // not a date the engine can read: the stored text, as it is
 }
 
 QVariant boolValue(sqlite3_stmt *stmt, int col, int storage)
@@ -151,8 +128,10 @@ public:
         case ftDate:
         case ftTime:
         case ftDateTime:
-            return storage == SQLITE_TEXT ? dateValue(text(s, col), m_fields.at(col).type)
-                                          : QVariant(sqlite3_column_double(s, col));
+            if (storage == SQLITE_TEXT)
+                return DateText::parse(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                    sqlite3_column_bytes(s, col), m_fields.at(col).type);
+            return sqlite3_column_double(s, col);
         case ftString:
         case ftMemo:
         case ftFmtMemo:
@@ -179,6 +158,14 @@ public:
         default:
             return text(s, col);
         }
+    }
+
+    bool isoText(int col, QString &out) const override
+    {
+        sqlite3_stmt *s = m_stmt.get();
+        return sqlite3_column_type(s, col) == SQLITE_TEXT
+            && DateText::isoText(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
+                sqlite3_column_bytes(s, col), m_fields.at(col).type, out);
     }
 
 private:

@@ -139,6 +139,9 @@ private Q_SLOTS:
         QCOMPARE(ds->value(at("tm")), QVariant(QTime(8, 30, 15, 250)));
         QCOMPARE(ds->value(at("tmtz")), QVariant(QTime(8, 30)));
         QCOMPARE(ds->asDateTime(at("ts")), QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)));
+        QCOMPARE(ds->asText(at("ts")), QStringLiteral("1995-01-02T13:45:10"));
+        QCOMPARE(ds->asText(at("tm")), QStringLiteral("08:30:15"));
+        QCOMPARE(ds->asText(at("d")), QStringLiteral("1994-03-07"));
         QCOMPARE(
             ds->asDateTime(at("tstz")).toUTC(), QDateTime(QDate(2020, 5, 1), QTime(8, 0), Qt::UTC));
         QCOMPARE(ds->asText(at("iv")), QStringLiteral("P1DT2H"));

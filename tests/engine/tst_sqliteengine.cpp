@@ -109,6 +109,10 @@ private Q_SLOTS:
         QCOMPARE(ds->value(at("Rate")).typeId(), int(QMetaType::Double));
         QCOMPARE(ds->value(at("Raw")), QVariant(QByteArray("\x00\xff", 2)));
         QCOMPARE(ds->asText(at("Discount")), QStringLiteral("2.5"));
+        QCOMPARE(ds->asText(at("Since")), QStringLiteral("1994-03-07"));
+        QCOMPARE(ds->asText(at("Opens")), QStringLiteral("08:30:00"));
+        QCOMPARE(ds->asText(at("LastInvoiceDate")), QStringLiteral("1995-01-02T13:45:10"));
+        QCOMPARE(ds->asText(at("Active")), QStringLiteral("True"));
         QVERIFY(ds->isNull(at("Remarks")));
         QCOMPARE(ds->field(at("Balance")).alignment, Qt::AlignRight);
         QCOMPARE(ds->field(at("Company")).displayWidth, 30);
@@ -129,6 +133,38 @@ private Q_SLOTS:
         QCOMPARE(ds->asInteger(at("CustNo")), 1);
         ds->close();
         QVERIFY(!ds->isActive());
+    }
+
+    void datesTheEngineCannotRead_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("fraction") << "1995-01-02 13:45:10.250"
+                                  << QVariant(QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10, 250)))
+                                  << "1995-01-02T13:45:10";
+        QTest::addRow("ISO T") << "1995-01-02T13:45:10"
+                               << QVariant(QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)))
+                               << "1995-01-02T13:45:10";
+        QTest::addRow("date only")
+            << "1995-01-02" << QVariant(QDate(1995, 1, 2).startOfDay()) << "1995-01-02T00:00:00";
+        QTest::addRow("no such day")
+            << "1995-02-30 10:00:00" << QVariant(QStringLiteral("1995-02-30 10:00:00"))
+            << "1995-02-30 10:00:00";
+        QTest::addRow("free text") << "soon" << QVariant(QStringLiteral("soon")) << "soon";
+    }
+
+    void datesTheEngineCannotRead()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        session().execSql(QStringLiteral("OTHER"),
+            { "DROP TABLE IF EXISTS STAMPS;", "CREATE TABLE STAMPS (S DATETIME);",
+                "INSERT INTO STAMPS VALUES ('" + stored + "');" });
+        auto ds = session().openTable(QStringLiteral("OTHER"), QStringLiteral("STAMPS"));
+        QCOMPARE(ds->value(0), value);
+        QCOMPARE(ds->asText(0), text);
     }
 
     void countOfQueriesThatDoNotNest()
