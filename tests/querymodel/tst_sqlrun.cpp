@@ -1,7 +1,7 @@
 // Generated statements run on a SQLite database and must return the rows of a statement
 // written by hand.
 
-#include "sqlsample.h"
+#include "sqlruncases.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -9,53 +9,12 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <functional>
 
 namespace {
 
 const char *const kConnection = "sqlrun";
 
-const char *const kSchema[] = {
-    "CREATE TABLE CUSTOMER (CustNo INTEGER, Company TEXT, City TEXT, Country TEXT)",
-    "CREATE TABLE ORDERS (OrderNo INTEGER, CustNo INTEGER, SaleDate TEXT, AmountPaid REAL, "
-    "ShipCity TEXT)",
-    "CREATE TABLE ITEMS (OrderNo INTEGER, ItemNo INTEGER, PartNo INTEGER, Qty INTEGER, "
-    "Discount INTEGER)",
-    "CREATE TABLE PARTS (PartNo INTEGER, Description TEXT, ListPrice REAL)",
-    // Cayman Divers has no order, order 1006 no known customer, orders 999, 1005 and 1006 no
-    // item, item 1003/2 no known part, part 903 no item.
-    "INSERT INTO CUSTOMER VALUES (1, 'Kauai Dive Shoppe', 'Kapaa Kauai', 'US'), "
-    "(2, 'Unisco', 'Freeport', 'Bahamas'), (3, 'Sight Diver', 'Kato Paphos', 'Cyprus'), "
-    "(4, 'Cayman Divers', 'Grand Cayman', 'British West Indies'), "
-    "(5, 'Tom Sawyer Diving', 'L''Aquila', 'Italy')",
-    "INSERT INTO ORDERS VALUES (999, 2, '2023-12-20', 40, 'Freeport'), "
-    "(1001, 1, '2024-01-05', 500, 'Kapaa Kauai'), (1002, 1, '2024-02-10', 800, 'Honolulu'), "
-    "(1003, 2, '2024-02-11', 1500, 'Freeport'), (1004, 3, '2024-03-01', 250, 'Kato Paphos'), "
-    "(1005, 5, '2024-03-15', 90, 'L''Aquila'), (1006, 9, '2024-04-01', 60, 'Nowhere')",
-    "INSERT INTO ITEMS VALUES (1001, 1, 900, 2, 0), (1001, 2, 901, 1, 10), (1002, 1, 902, 5, 0), "
-    "(1003, 1, 900, 1, 5), (1003, 2, 999, 3, 0), (1004, 1, 901, 4, 0)",
-    "INSERT INTO PARTS VALUES (900, 'Dive kayak', 120), (901, 'Underwater diver vehicle', 300), "
-    "(902, 'Regulator', 75), (903, 'Fins', 20)",
-};
-
-struct RunCase
-{
-    std::function<void(SqlSample &)> build;
-    QString handSql;
-    int rows = 0;
-    bool ordered = false;
-    QStringList answers; // values typed for the variables
-};
-
-RunCase runCase(std::function<void(SqlSample &)> build, const QString &handSql, int rows,
-    bool ordered = false, const QStringList &answers = {})
-{
-    return { std::move(build), handSql, rows, ordered, answers };
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(RunCase)
 
 class TstSqlRun : public QObject
 {
@@ -80,9 +39,9 @@ void TstSqlRun::initTestCase()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(m_dir.filePath(QStringLiteral("demo.db")));
     QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-    for (const char *statement : kSchema) {
+    for (const QString &statement : SqlRunCases::schema()) {
         QSqlQuery q(db);
-        QVERIFY2(q.exec(QString::fromLatin1(statement)), qPrintable(q.lastError().text()));
+        QVERIFY2(q.exec(statement), qPrintable(q.lastError().text()));
     }
 }
 
@@ -108,180 +67,17 @@ QString TstSqlRun::rowsOf(const QString &sql, QStringList &rows)
 
 void TstSqlRun::sameRows_data()
 {
-    QTest::addColumn<RunCase>("c");
-
-    QTest::addRow("inner join in WHERE, condition and sort") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(2);
-            s.join("T1.CustNo", "T2.CustNo");
-            s.column("T1.Company").Sort = "ASC(1)";
-            TQueryColumn &order = s.column("T2.OrderNo");
-            order.Condition = "> 1000";
-            order.Sort = "ASC(2)";
-        },
-        "SELECT c.Company, o.OrderNo FROM CUSTOMER c JOIN ORDERS o ON c.CustNo = o.CustNo "
-        "WHERE o.OrderNo > 1000 ORDER BY c.Company, o.OrderNo",
-        5, true);
-    QTest::addRow("left outer join grouped, aggregate in HAVING") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(2);
-            s.join("T1.CustNo", "T2.CustNo", 1);
-            s.column("T1.Company").Group = "GROUP(1)";
-            TQueryColumn &paid = s.column("T2.AmountPaid");
-            paid.Agregate = "SUM";
-            paid.FieldName = "Paid";
-            paid.GroupCondition = "> 100";
-            s.options.AsOperator = "AS";
-        },
-        "SELECT c.Company, SUM(o.AmountPaid) FROM CUSTOMER c LEFT JOIN ORDERS o "
-        "ON c.CustNo = o.CustNo GROUP BY c.Company HAVING SUM(o.AmountPaid) > 100",
-        3);
-    QTest::addRow("two outer joins chained") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(4);
-            s.tableOf("T1")->Visible = false;
-            s.join("T1.CustNo", "T2.CustNo");
-            s.join("T2.OrderNo", "T3.OrderNo", 1);
-            s.join("T3.PartNo", "T4.PartNo", 1);
-            s.column("T2.OrderNo");
-            s.column("T3.ItemNo");
-            s.column("T4.Description");
-        },
-        "SELECT o.OrderNo, i.ItemNo, p.Description FROM ORDERS o "
-        "LEFT JOIN ITEMS i ON o.OrderNo = i.OrderNo LEFT JOIN PARTS p ON i.PartNo = p.PartNo",
-        9);
-    QTest::addRow("outer join onto a table already written on its right") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(3);
-            s.join("T1.CustNo", "T2.CustNo", 1);
-            s.join("T3.OrderNo", "T2.OrderNo", 1); // every item, with its order if any
-            s.column("T1.Company");
-            s.column("T2.OrderNo");
-            s.column("T3.ItemNo");
-        },
-        "SELECT c.Company, o.OrderNo, i.ItemNo FROM ITEMS i LEFT JOIN "
-        "(CUSTOMER c LEFT JOIN ORDERS o ON c.CustNo = o.CustNo) ON i.OrderNo = o.OrderNo",
-        6);
-    QTest::addRow("outer join on two fields") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(2);
-            s.join("T1.CustNo", "T2.CustNo", 1);
-            s.join("T1.City", "T2.ShipCity", 1);
-            s.column("T1.Company");
-            s.column("T2.OrderNo");
-        },
-        "SELECT c.Company, o.OrderNo FROM CUSTOMER c LEFT JOIN ORDERS o "
-        "ON c.CustNo = o.CustNo AND c.City = o.ShipCity",
-        6);
-    QTest::addRow("join connecting two FROM items") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(4);
-            s.join("T1.CustNo", "T2.CustNo");
-            s.join("T3.PartNo", "T4.PartNo", 1);
-            s.join("T2.OrderNo", "T3.OrderNo");
-            s.options.INNERinWhere = false;
-            s.column("T1.Company");
-            s.column("T3.ItemNo");
-            s.column("T4.Description");
-        },
-        "SELECT c.Company, i.ItemNo, p.Description FROM CUSTOMER c "
-        "JOIN ORDERS o ON c.CustNo = o.CustNo JOIN ITEMS i ON o.OrderNo = i.OrderNo "
-        "LEFT JOIN PARTS p ON i.PartNo = p.PartNo",
-        6);
-    QTest::addRow("inner join in WHERE beside an outer join") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(3);
-            s.join("T1.CustNo", "T2.CustNo");
-            s.join("T2.OrderNo", "T3.OrderNo", 1);
-            s.column("T1.Company");
-            s.column("T2.OrderNo");
-            s.column("T3.ItemNo");
-        },
-        "SELECT c.Company, o.OrderNo, i.ItemNo FROM CUSTOMER c JOIN ORDERS o "
-        "ON c.CustNo = o.CustNo LEFT JOIN ITEMS i ON o.OrderNo = i.OrderNo",
-        8);
-    QTest::addRow("full outer join") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTables(2);
-            s.join("T1.CustNo", "T2.CustNo", 3);
-            s.column("T1.Company");
-            s.column("T2.OrderNo");
-        },
-        "SELECT c.Company, o.OrderNo FROM CUSTOMER c LEFT JOIN ORDERS o ON c.CustNo = o.CustNo "
-        "UNION ALL SELECT NULL, o.OrderNo FROM ORDERS o "
-        "WHERE o.CustNo NOT IN (SELECT CustNo FROM CUSTOMER)",
-        8);
-    QTest::addRow("calculated column sorted after a hidden column") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(3);
-            s.addSampleTable(4);
-            s.join("T3.PartNo", "T4.PartNo");
-            s.userField("Value", R"(T3."Qty" * T4."ListPrice")");
-            s.column("T3.Qty").Show = "Not Show";
-            s.column("T3.OrderNo");
-            s.column("T3.ItemNo");
-            s.calcColumn("Value").Sort = "DESC(1)";
-        },
-        "SELECT i.OrderNo, i.ItemNo, i.Qty * p.ListPrice FROM ITEMS i JOIN PARTS p "
-        "ON i.PartNo = p.PartNo ORDER BY 3 DESC",
-        5, true);
-    QTest::addRow("aggregated column sorted without alias") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(2);
-            s.column("T2.CustNo").Group = "GROUP(1)";
-            TQueryColumn &paid = s.column("T2.AmountPaid");
-            paid.Agregate = "SUM";
-            paid.Sort = "DESC(1)";
-        },
-        "SELECT CustNo, SUM(AmountPaid) FROM ORDERS GROUP BY CustNo ORDER BY 2 DESC", 5, true);
-    QTest::addRow("condition on a calculated column") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(3);
-            s.userField("Net", R"(T3."Qty" * (100 - T3."Discount"))");
-            s.column("T3.OrderNo");
-            s.column("T3.ItemNo");
-            s.calcColumn("Net").Condition = "> 250";
-        },
-        "SELECT OrderNo, ItemNo, Qty * (100 - Discount) FROM ITEMS "
-        "WHERE Qty * (100 - Discount) > 250",
-        3);
-    QTest::addRow("aliases outside plain names") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(1);
-            TQueryColumn &company = s.column("T1.Company");
-            company.FieldName = "Firm-Name";
-            company.Sort = "ASC(1)";
-            s.column("T1.City").FieldName = "1st_city";
-            s.column("T1.CustNo").FieldName = "No$";
-        },
-        "SELECT Company, City, CustNo FROM CUSTOMER ORDER BY Company", 5, true);
-    QTest::addRow("variable value holding the string quote") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(1);
-            s.column("T1.Company");
-            s.column("T1.City").Condition = "= $Town";
-        },
-        "SELECT Company, City FROM CUSTOMER WHERE City = 'L''Aquila'", 1, false, { "L'Aquila" });
-    QTest::addRow("variable value trying to widen the condition") << runCase(
-        [](SqlSample &s) {
-            s.addSampleTable(1);
-            s.column("T1.Company");
-            s.column("T1.City").Condition = "= $Town";
-        },
-        "SELECT Company, City FROM CUSTOMER WHERE City = 'x'' OR ''1''=''1'", 0, false,
-        { "x' OR '1'='1" });
+    SqlRunCases::addRows();
 }
 
 void TstSqlRun::sameRows()
 {
-    QFETCH(RunCase, c);
+    QFETCH(SqlRunCases::RunCase, c);
 
     SqlSample s;
-    s.options.AlphaQuote = QStringLiteral("'");
-    c.build(s);
-    for (const QString &answer : c.answers)
-        s.prompt.inputs.enqueue(answer);
-    const QStringList lines = SubstituteVariables(s.generate().lines, s.options, s.prompt);
+    TSQLOptions options;
+    options.AlphaQuote = QStringLiteral("'");
+    const QStringList lines = SqlRunCases::statement(c, s, options);
     QCOMPARE(s.prompt.calls.size(), c.answers.size());
 
     QStringList generated;
