@@ -158,6 +158,14 @@ private:
     bool m_pending = false;
 };
 
+// glibc looks at /etc/localtime again on every local-time conversion (one stat a date value of
+// a million-row result) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
+void pinLocalTimeZone()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 void writeLines(QTextStream &out, const QStringList &lines)
 {
     for (const QString &l : lines)
@@ -198,6 +206,7 @@ int cmdRunOnAlias(CommandContext &ctx)
         = parseOptions(cmd, ctx.args, {}, { QStringLiteral("alias"), QStringLiteral("sql") });
     const QString alias = requiredValue(cmd, o, "alias");
     const QStringList sql = statementOf(cmd, o, true);
+    pinLocalTimeZone();
     TEngineSession engine(ctx.aliasesFile, ctx.prompt);
     if (!returnsRecords(sql)) {
         engine.execSql(alias, sql);
@@ -236,6 +245,7 @@ int cmdCopy(CommandContext &ctx)
                               .arg(o.value("limit")));
     }
 
+    pinLocalTimeZone();
     TEngineSession engine(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> source;
     if (o.hasValue("table")) {

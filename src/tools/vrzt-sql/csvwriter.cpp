@@ -18,9 +18,75 @@ bool needsQuotes(const QString &field)
     return false;
 }
 
+// Hand-made ISO 8601: QDate::toString goes through a printf and costs more than reading the
+// row from the database.
+void putDigits(char16_t *&at, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = char16_t(u'0' + value % 10);
+        value /= 10;
+    }
+    at += width;
+}
+
+QString dateText(const QDate &d)
+{
+    if (!d.isValid())
+        return QString();
+    int y, m, day;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999)
+        return d.toString(Qt::ISODate);
+    char16_t buf[10];
+    char16_t *at = buf;
+    putDigits(at, y, 4);
+    *at++ = u'-';
+    putDigits(at, m, 2);
+    *at++ = u'-';
+    putDigits(at, day, 2);
+    return QString(reinterpret_cast<const QChar *>(buf), at - buf);
+}
+
 QString timeText(const QTime &t)
 {
-    return t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate);
+    if (!t.isValid())
+        return QString();
+    char16_t buf[12];
+    char16_t *at = buf;
+    putDigits(at, t.hour(), 2);
+    *at++ = u':';
+    putDigits(at, t.minute(), 2);
+    *at++ = u':';
+    putDigits(at, t.second(), 2);
+    if (t.msec()) {
+        *at++ = u'.';
+        putDigits(at, t.msec(), 3);
+    }
+    return QString(reinterpret_cast<const QChar *>(buf), at - buf);
+}
+
+QString dateTimeText(const QDateTime &dt)
+{
+    if (!dt.isValid())
+        return QString();
+    QString s = dateText(dt.date()) + u'T' + timeText(dt.time());
+    switch (dt.timeSpec()) {
+    case Qt::LocalTime:
+        return s; // a time without a zone, as the database holds it
+    case Qt::UTC:
+        return s + u'Z';
+    default: {
+        const int offset = dt.offsetFromUtc();
+        const int minutes = qAbs(offset) / 60;
+        char16_t buf[6];
+        char16_t *at = buf;
+        *at++ = offset < 0 ? u'-' : u'+';
+        putDigits(at, minutes / 60, 2);
+        *at++ = u':';
+        putDigits(at, minutes % 60, 2);
+        return s + QString(reinterpret_cast<const QChar *>(buf), at - buf);
+    }
+    }
 }
 } // namespace
 
@@ -41,13 +107,11 @@ QString CsvWriter::valueText(const QVariant &value)
     case QMetaType::QString:
         return value.toString();
     case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate);
+        return dateText(value.toDate());
     case QMetaType::QTime:
         return timeText(value.toTime());
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        return dt.toString(dt.time().msec() ? Qt::ISODateWithMs : Qt::ISODate);
-    }
+    case QMetaType::QDateTime:
+        return dateTimeText(value.toDateTime());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::QByteArray:
