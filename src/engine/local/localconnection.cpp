@@ -1,0 +1,335 @@
+#include "localconnection.h"
+
+#include "engine/datetext.h"
+#include "engine/enginedataset.h"
+#include "engine/fieldtypes.h"
+#include "engine/tablecopy.h"
+#include "tablefiles/dbase.h"
+#include "tablefiles/paradox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <sqlite3.h>
+
+namespace {
+
+class ReaderCursor : public RowCursor
+{
+public:
+    explicit ReaderCursor(std::unique_ptr<TableReader> reader)
+        : m_reader(std::move(reader))
+    { }
+    const QList<TFieldDef> &fields() const override { return m_reader->fields(); }
+    bool next() override { return m_reader->next(); }
+    QVariant value(int column) const override { return m_reader->value(column); }
+
+private:
+    std::unique_ptr<TableReader> m_reader;
+};
+
+// The records of a statement on the local SQLite database; the database lives as long as the
+// cursor, since the tables a join copied belong to it.
+class StatementCursor : public RowCursor
+{
+public:
+    StatementCursor(std::unique_ptr<LocalDatabase> db, const QString &sql)
+        : m_db(std::move(db))
+        , m_stmt(m_db->prepare(sql))
+    {
+        // The first row is read now: an expression column takes its type from its value.
+        m_pending = step();
+        const int n = sqlite3_column_count(m_stmt);
+        for (int i = 0; i < n; ++i) {
+            const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+            const int storage = m_pending ? sqlite3_column_type(m_stmt, i) : 0;
+            m_fields.append(FieldTypes::sqliteField(
+                name, QByteArray(sqlite3_column_decltype(m_stmt, i)), storage));
+        }
+    }
+    ~StatementCursor() override { sqlite3_finalize(m_stmt); }
+
+    const QList<TFieldDef> &fields() const override { return m_fields; }
+
+    bool next() override
+    {
+        if (m_pending) {
+            m_pending = false;
+            return true;
+        }
+        if (m_done)
+            return false;
+        m_done = !step();
+        return !m_done;
+    }
+
+    QVariant value(int col) const override
+    {
+        const int storage = sqlite3_column_type(m_stmt, col);
+        if (storage == SQLITE_NULL)
+            return {};
+        const int type = m_fields.at(col).type;
+        switch (type) {
+        case ftBoolean:
+            return sqlite3_column_int64(m_stmt, col) != 0;
+        case ftDate:
+        case ftTime:
+        case ftDateTime:
+            if (storage == SQLITE_TEXT)
+                return DateText::parse(
+                    reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
+                    sqlite3_column_bytes(m_stmt, col), type);
+            break;
+        case ftFloat:
+        case ftCurrency:
+        case ftBCD:
+            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
+                return sqlite3_column_double(m_stmt, col);
+            break;
+        default:
+            break;
+        }
+        switch (storage) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(m_stmt, col);
+            return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(qlonglong(v));
+        }
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(m_stmt, col);
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, col)),
+                sqlite3_column_bytes(m_stmt, col));
+        default:
+            return QString::fromUtf8(
+                reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
+                sqlite3_column_bytes(m_stmt, col));
+        }
+    }
+
+private:
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw EngineError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
+    }
+
+    std::unique_ptr<LocalDatabase> m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+    QList<TFieldDef> m_fields;
+    bool m_pending = false;
+    bool m_done = false;
+};
+
+// A table of another alias, read as a record source; each scan opens a new cursor.
+class CursorReader : public TableReader
+{
+public:
+    CursorReader(std::function<std::unique_ptr<RowCursor>()> open, qint64 count, QString name)
+        : TableReader(std::move(name))
+        , m_open(std::move(open))
+    {
+        m_cursor = m_open();
+        m_fields = m_cursor->fields();
+        m_recordCount = count;
+        m_fresh = true;
+    }
+    void rewind() override
+    {
+        if (!m_fresh)
+            m_cursor = m_open();
+        m_fresh = true;
+    }
+    bool next() override
+    {
+        m_fresh = false;
+        return m_cursor->next();
+    }
+    QVariant value(int field) const override { return m_cursor->value(field); }
+
+private:
+    std::function<std::unique_ptr<RowCursor>()> m_open;
+    std::unique_ptr<RowCursor> m_cursor;
+    bool m_fresh = false;
+};
+
+class WriterSink : public TableSink
+{
+public:
+    explicit WriterSink(std::unique_ptr<TableWriter> writer)
+        : m_writer(std::move(writer))
+    { }
+    void append(const QVariantList &row) override { m_writer->append(row); }
+    void commit() override { m_writer->finish(); }
+
+private:
+    std::unique_ptr<TableWriter> m_writer;
+};
+
+std::unique_ptr<TableWriter> createWriter(
+    const QString &file, TCopyRequest::Kind kind, const QList<TFieldDef> &fields, int level)
+{
+    const bool dbase = kind == TCopyRequest::Kind::DBase
+        || (kind == TCopyRequest::Kind::Default && tableFormatOf(file) == TableFormat::DBase);
+    if (dbase)
+        return std::make_unique<DbfWriter>(file, fields, level);
+    return std::make_unique<PxWriter>(file, fields, level);
+}
+
+QString withExtension(const QString &name, TCopyRequest::Kind kind)
+{
+    if (!QFileInfo(name).suffix().isEmpty())
+        return name;
+    return name + (kind == TCopyRequest::Kind::DBase ? u".DBF" : u".DB");
+}
+
+bool isFolderAlias(const AliasDef &def)
+{
+    return def.type == AliasType::Standard && !def.param(QStringLiteral("PATH")).isEmpty();
+}
+
+} // namespace
+
+LocalFolderConnection::LocalFolderConnection(QString folder, ForeignTables foreign)
+    : m_folder(std::move(folder))
+    , m_foreign(std::move(foreign))
+{
+    if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir())
+        throw EngineError(
+            QStringLiteral("The folder %1 does not exist").arg(QDir::toNativeSeparators(m_folder)));
+}
+
+QStringList LocalFolderConnection::tableNames(bool)
+{
+    QStringList names;
+    const QStringList files = QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString &file : files)
+        if (tableFormatOf(file))
+            names.append(file);
+    return names;
+}
+
+QString LocalFolderConnection::tableFile(const QString &table) const
+{
+    const QString file = LocalDatabase(m_folder).findTableFile(table);
+    if (file.isEmpty())
+        throw EngineError(QStringLiteral("Table does not exist: %1").arg(table));
+    return file;
+}
+
+std::unique_ptr<RowCursor> LocalFolderConnection::openTable(const QString &table)
+{
+    return std::make_unique<ReaderCursor>(openTableFile(tableFile(table)));
+}
+
+QList<TFieldDef> LocalFolderConnection::tableFields(const QString &table)
+{
+    return openTableFile(tableFile(table))->fields();
+}
+
+qint64 LocalFolderConnection::tableCount(const QString &table)
+{
+    return openTableFile(tableFile(table))->recordCount();
+}
+
+std::unique_ptr<RowCursor> LocalFolderConnection::openQuery(const QString &sql)
+{
+    auto db = std::make_unique<LocalDatabase>(m_folder);
+    if (m_foreign)
+        db->setForeignTables(m_foreign);
+    return std::make_unique<StatementCursor>(std::move(db), sql);
+}
+
+qint64 LocalFolderConnection::queryCount(const QString &sql)
+{
+    // Counted by reading: the statement's tables are files, not an indexed database.
+    auto cursor = openQuery(sql);
+    qint64 n = 0;
+    while (cursor->next())
+        ++n;
+    return n;
+}
+
+void LocalFolderConnection::exec(const QString &)
+{
+    throw EngineError(QStringLiteral("Statements that change local tables are not supported"));
+}
+
+std::unique_ptr<TableSink> LocalFolderConnection::createTable(
+    const QString &table, const QList<TFieldDef> &fields)
+{
+    const QString file = QDir(m_folder).filePath(withExtension(table, TCopyRequest::Kind::Default));
+    return std::make_unique<WriterSink>(createWriter(file, TCopyRequest::Kind::Default, fields, 0));
+}
+
+void installLocalTables(TEngineSession &session)
+{
+    session.setConnectionFactory(AliasType::Standard, [](const AliasDef &def, TEngineSession &s) {
+        const QString path = def.param(QStringLiteral("PATH"));
+        if (path.isEmpty())
+            throw EngineError(QStringLiteral("Alias %1 has no PATH").arg(def.name));
+        return std::make_shared<LocalFolderConnection>(s.catalog().resolvePath(path));
+    });
+    session.setLocalTableWriter([&session](TDataset &source, const TCopyRequest &request,
+                                    const TProgressCallback &progress) {
+        return copyToLocalTable(session, source, request, progress);
+    });
+}
+
+std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QStringList &sql)
+{
+    auto foreign = [&session](const LocalTableRef &ref) -> RecordSourceFactory {
+        const AliasDef &def = session.alias(ref.alias);
+        if (isFolderAlias(def)) {
+            const QString folder = session.catalog().resolvePath(def.param(QStringLiteral("PATH")));
+            const QString file = LocalDatabase(folder).findTableFile(ref.table);
+            if (file.isEmpty())
+                throw EngineError(
+                    QStringLiteral("Table does not exist: %1:%2").arg(def.name, ref.table));
+            return [file] { return openTableFile(file); };
+        }
+        std::shared_ptr<EngineConnection> conn = session.connection(ref.alias);
+        const QString table = ref.table;
+        const QString name = def.name + u':' + table;
+        return [conn, table, name]() -> std::unique_ptr<TableReader> {
+            return std::make_unique<CursorReader>(
+                [conn, table] { return conn->openTable(table); }, conn->tableCount(table), name);
+        };
+    };
+    auto conn = std::make_shared<LocalFolderConnection>(QString(), foreign);
+    const QString text = sql.join(u'\n');
+    if (SqlText::trimStatement(text).trimmed().isEmpty())
+        throw EngineError(QStringLiteral("The query is empty"));
+    EngineConnection *c = conn.get();
+    return std::make_unique<TEngineDataset>(
+        conn, QString(), QString(), [c, text] { return c->openQuery(text); },
+        [c, text] { return c->queryCount(text); });
+}
+
+qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
+    const TProgressCallback &progress)
+{
+    if (request.tableName.trimmed().isEmpty())
+        throw EngineError(QStringLiteral("The destination table has no name"));
+    if (!source.isActive())
+        throw EngineError(QStringLiteral("The source dataset is not open"));
+    QString folder;
+    if (!request.database.isEmpty()) {
+        const AliasDef *def = session.catalog().find(request.database);
+        if (def && isFolderAlias(*def))
+            folder = session.catalog().resolvePath(def->param(QStringLiteral("PATH")));
+        else if (!def && QFileInfo(request.database).isDir())
+            folder = request.database;
+        else
+            throw EngineError(
+                QStringLiteral("%1 is not a folder of table files").arg(request.database));
+    }
+    const QString name = withExtension(request.tableName, request.kind);
+    const QString file = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
+    WriterSink sink(
+        createWriter(file, request.kind, TableCopy::destinationFields(source, map), request.level));
+    return TableCopy::run(source, sink, map, request.recordLimit, progress);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/connection.h"
+#include "engine/session.h"
+#include "tablefiles/localdatabase.h"
+
+// A folder of dBase, Paradox and ASCII table files (an alias of TYPE=STANDARD with a PATH).
+// Tables carry their file extension; statements run in the local dialect over SQLite.
+class LocalFolderConnection : public EngineConnection
+{
+public:
+    using ForeignTables = std::function<RecordSourceFactory(const LocalTableRef &)>;
+
+    // foreign: tables of other aliases, for statements over several aliases.
+    explicit LocalFolderConnection(QString folder, ForeignTables foreign = {});
+
+    QStringList tableNames(bool systemTables) override;
+    std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    QList<TFieldDef> tableFields(const QString &table) override;
+    std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
+    qint64 tableCount(const QString &table) override;
+    qint64 queryCount(const QString &sql) override;
+    void exec(const QString &sql) override;
+    // A new Paradox table (a .DBF name: a dBase table), replacing one of that name.
+    std::unique_ptr<TableSink> createTable(
+        const QString &table, const QList<TFieldDef> &fields) override;
+
+    const QString &folder() const { return m_folder; }
+
+private:
+    QString tableFile(const QString &table) const;
+
+    QString m_folder;
+    ForeignTables m_foreign;
+};
+
+// Makes a session open folder aliases and write copies into dBase and Paradox files.
+void installLocalTables(TEngineSession &session);
+
+// A statement whose tables are ":ALIAS:TABLE" references to any aliases of the session.
+std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QStringList &sql);
+
+// The copy of a dataset into a new dBase or Paradox table: into request.tableName as a full
+// file name when request.database is empty, else into the folder of a folder alias or into
+// request.database taken as a folder. Returns the number of records copied.
+qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
+    const TProgressCallback &progress);
