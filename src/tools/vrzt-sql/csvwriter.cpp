@@ -47,6 +47,22 @@ QString dateText(const QDate &d)
     return QString(reinterpret_cast<const QChar *>(buf), at - buf);
 }
 
+bool isBinary(int type)
+{
+    switch (type) {
+    case ftBytes:
+    case ftVarBytes:
+    case ftBlob:
+    case ftGraphic:
+    case ftParadoxOle:
+    case ftDBaseOle:
+    case ftTypedBinary:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString timeText(const QTime &t)
 {
     if (!t.isValid())
@@ -137,8 +153,9 @@ void CsvWriter::writeHeader(const TDataset &data)
 
 void CsvWriter::writeRecord(const TDataset &data)
 {
+    // The dataset's own text where it has one: it can skip building a value per field.
     for (int i = 0; i < data.fieldCount(); ++i)
-        writeField(i, valueText(data.value(i)));
+        writeField(i, isBinary(data.field(i).def.type) ? valueText(data.value(i)) : data.asText(i));
     m_out << kLineEnd;
 }
 

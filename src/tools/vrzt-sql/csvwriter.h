@@ -8,10 +8,10 @@ class TDataset;
 
 // Writes the records of a dataset as CSV (RFC 4180): a header row of the field names, CR LF line
 // ends, a field quoted only when it holds a comma, a double quote, CR or LF (quotes doubled).
-// Values: NULL as an empty field; dates, times and date-times in ISO 8601 ("2024-03-01",
-// "13:45:00", "2024-03-01T13:45:00"); numbers and text as the engine gives them; booleans
-// "True"/"False"; bytes as "\x" and lower-case hex digits. The stream's encoding (UTF-8 for the
-// command line) is the caller's.
+// Values: the dataset's text (TDataset::asText: NULL empty, dates, times and date-times in ISO
+// 8601 such as "2024-03-01T13:45:00", numbers and text as the engine gives them, Booleans
+// "True"/"False"), but binary fields as "\x" and lower-case hex digits. The stream's encoding
+// (UTF-8 for the command line) is the caller's.
 class CsvWriter
 {
 public:
@@ -24,6 +24,7 @@ public:
     // The header and every record from the current one to the end; returns the records written.
     qint64 writeAll(TDataset &data);
 
+    // The same rules for a value alone.
     static QString valueText(const QVariant &value);
     static QString quoted(const QString &field);
 
