@@ -89,11 +89,14 @@ enum class Numbers {
     TwoDecimals
 };
 
-// The rows of a statement as "value|value" texts, NULL as <null>. Raises EngineError.
+// The rows of a statement as "value|value" texts, NULL as <null>; recordCount receives the
+// count the dataset gives before the first row is read. Raises EngineError.
 inline QStringList rowsOf(TDatabaseEngine &engine, const QString &alias, const QStringList &sql,
-    Numbers numbers = Numbers::AsGiven)
+    Numbers numbers = Numbers::AsGiven, qint64 *recordCount = nullptr)
 {
     std::unique_ptr<TDataset> ds = engine.openQuery(alias, sql);
+    if (recordCount)
+        *recordCount = ds->recordCount();
     QStringList rows;
     for (; !ds->eof(); ds->next()) {
         QStringList values;
@@ -217,8 +220,9 @@ inline void checkExample(TDatabaseEngine &engine, const QString &alias, const TS
     lines = sql.lines;
 
     QStringList expected;
+    qint64 count = -1;
     try {
-        rows = rowsOf(engine, sql.alias, lines);
+        rows = rowsOf(engine, sql.alias, lines, Numbers::AsGiven, &count);
     } catch (const EngineError &e) {
         QFAIL(qPrintable(lines.join(u'\n') + u'\n' + e.message()));
     }
@@ -228,6 +232,7 @@ inline void checkExample(TDatabaseEngine &engine, const QString &alias, const TS
         QFAIL(qPrintable(example.handSql + u'\n' + e.message()));
     }
     QVERIFY(!expected.isEmpty());
+    QCOMPARE(count, qint64(rows.size()));
     QCOMPARE(sortKeysOf(rows, example.sortKeys), sortKeysOf(expected, example.sortKeys));
     QStringList generated = rows;
     generated.sort();

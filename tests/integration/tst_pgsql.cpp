@@ -64,8 +64,10 @@ void TstPgSql::initTestCase()
         QFAIL(qPrintable(e.message()));
     }
 
-    // A double-quoted constant is an identifier on both.
+    // A double-quoted constant is an identifier on both; some keywords are column labels on
+    // PostgreSQL only after AS.
     m_options.AlphaQuote = QStringLiteral("'");
+    m_options.AsOperator = QStringLiteral("AS");
     m_sqliteOptions.AlphaQuote = QStringLiteral("'");
     QString error = SampleQueries::readProfile(QStringLiteral("POSTGRESQL.DBM"), m_options);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -122,6 +124,16 @@ void TstPgSql::examplesAgreeWithSqlite()
 void TstPgSql::joins_data()
 {
     SqlRunCases::addRows();
+    // The model takes these names; PostgreSQL takes them as column labels only after AS.
+    QTest::addRow("aliases that are keywords of PostgreSQL") << SqlRunCases::runCase(
+        [](SqlSample &s) {
+            s.addSampleTable(1);
+            TQueryColumn &company = s.column("T1.Company");
+            company.FieldName = "Over";
+            company.Sort = "ASC(1)";
+            s.column("T1.City").FieldName = "Within";
+        },
+        R"(SELECT "Company", "City" FROM CUSTOMER ORDER BY "Company")", 5, true);
 }
 
 void TstPgSql::joins()
@@ -134,8 +146,10 @@ void TstPgSql::joins()
 
     QStringList generated;
     QStringList expected;
+    qint64 count = -1;
     try {
-        generated = SampleQueries::rowsOf(*m_session, kJoins, lines);
+        generated = SampleQueries::rowsOf(
+            *m_session, kJoins, lines, SampleQueries::Numbers::AsGiven, &count);
     } catch (const EngineError &e) {
         QFAIL(qPrintable(lines.join(u'\n') + u'\n' + e.message()));
     }
@@ -145,6 +159,7 @@ void TstPgSql::joins()
         QFAIL(qPrintable(c.handSql + u'\n' + e.message()));
     }
     QCOMPARE(expected.size(), c.rows);
+    QCOMPARE(count, qint64(generated.size()));
     if (!c.ordered) {
         generated.sort();
         expected.sort();

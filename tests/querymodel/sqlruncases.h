@@ -196,6 +196,21 @@ inline void addRows()
         R"(SELECT i."OrderNo", i."ItemNo", i."Qty" * p."ListPrice" FROM ITEMS i JOIN PARTS p )"
         R"(ON i."PartNo" = p."PartNo" ORDER BY 3 DESC)",
         5, true);
+    QTest::addRow("hidden calculated column sorted by its formula") << runCase(
+        [](SqlSample &s) {
+            s.addSampleTable(3);
+            s.addSampleTable(4);
+            s.join("T3.PartNo", "T4.PartNo");
+            s.userField("Value", R"(T3."Qty" * T4."ListPrice")");
+            s.column("T3.OrderNo");
+            s.column("T3.ItemNo");
+            TQueryColumn &value = s.calcColumn("Value");
+            value.Show = "Not Show";
+            value.Sort = "DESC(1)";
+        },
+        R"(SELECT i."OrderNo", i."ItemNo" FROM ITEMS i JOIN PARTS p ON i."PartNo" = p."PartNo" )"
+        R"(ORDER BY i."Qty" * p."ListPrice" DESC)",
+        5, true);
     QTest::addRow("aggregated column sorted without alias") << runCase(
         [](SqlSample &s) {
             s.addSampleTable(2);
