@@ -107,3 +107,41 @@ struct FileFixture
         model.RefreshNames();
     }
 };
+
+// Empty when the model holds together; else what is wrong.
+inline QString brokenInvariant(const TDataModel &m)
+{
+    auto inModel = [&](const TTableMem *t) { return t && m.IndexOfTable(t) >= 0; };
+    for (const auto &t : m.Tables) {
+        const qsizetype n = t->Fields.size();
+        if (t->LogicalFieldNames.size() != n || t->FieldHidden.size() != n
+            || t->FieldTypes.size() != n || t->FieldSizes.size() != n)
+            return QStringLiteral("field lists of %1 differ in length").arg(t->LocalAlias);
+        for (const TShapeLine &line : t->Shape.lines) {
+            if (line.fieldIndex >= n)
+                return QStringLiteral("shape line beyond the fields of %1").arg(t->LocalAlias);
+        }
+    }
+    for (const auto &j : m.Joins) {
+        if (!inModel(j->LeftTable) || !inModel(j->RightTable))
+            return QStringLiteral("join on a table outside the model");
+        if (j->LeftFieldIndex < 0 || j->LeftFieldIndex >= j->LeftTable->fieldCount()
+            || j->RightFieldIndex < 0 || j->RightFieldIndex >= j->RightTable->fieldCount())
+            return QStringLiteral("join field index out of range");
+    }
+    for (const auto &u : m.UserFields) {
+        if (u->AttachedTable && !inModel(u->AttachedTable))
+            return QStringLiteral("calculated field attached outside the model");
+    }
+    if (m.Query.Columns.isEmpty())
+        return QStringLiteral("query without columns");
+    for (const TQueryColumn &c : m.Query.Columns) {
+        if (c.TableRef
+            && (!inModel(c.TableRef) || c.FieldIndex < 0
+                || c.FieldIndex >= c.TableRef->fieldCount()))
+            return QStringLiteral("column %1 bound outside its table").arg(c.Field);
+        if (c.UserFieldRef && m.IndexOfUserField(c.UserFieldRef) < 0)
+            return QStringLiteral("column %1 bound to a lost calculated field").arg(c.Field);
+    }
+    return QString();
+}
