@@ -24,9 +24,9 @@ public:
     virtual bool next() = 0;
     // A value of the current record; a null QVariant for NULL.
     virtual QVariant value(int column) const = 0;
-    // The ISO text of a date or time value read straight from the database's text, without
-    // building a date object; false to let the dataset format value() instead.
-    virtual bool isoText(int column, QString &out) const
+    // The dataset's text of a value (as TDataset::asText gives it) straight from the text the
+    // database holds, without building a QVariant or a date; false to format value() instead.
+    virtual bool fastText(int column, QString &out) const
     {
         Q_UNUSED(column);
         Q_UNUSED(out);

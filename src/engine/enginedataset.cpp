@@ -70,12 +70,9 @@ QVariant TEngineDataset::value(int field) const
 
 QString TEngineDataset::asText(int field) const
 {
-    if (m_cursor && !m_eof && field >= 0 && field < m_fields.size()) {
-        const int type = m_fields.at(field).def.type;
-        QString text;
-        if ((type == ftDate || type == ftTime || type == ftDateTime)
-            && m_cursor->isoText(field, text))
-            return text;
-    }
+    QString text;
+    if (m_cursor && !m_eof && field >= 0 && field < m_fields.size()
+        && m_cursor->fastText(field, text))
+        return text;
     return TDataset::asText(field);
 }

@@ -20,7 +20,7 @@ struct ResultDeleter
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 constexpr int kFirstBatch = 200; // a quick first record
-constexpr int kBatch = 4000;
+constexpr int kBatch = 8000;
 constexpr qsizetype kCopyBuffer = 256 * 1024;
 
 Result run(pg_conn *conn, const QString &sql)
@@ -152,7 +152,6 @@ public:
             QByteArray("DECLARE vrzt_cursor NO SCROLL CURSOR FOR " + statement.toUtf8())
                 .constData()));
         if (declared && PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
-            m_cursor = true;
             fetch(kFirstBatch);
         } else {
             // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at
@@ -185,9 +184,9 @@ public:
         ++m_row;
         if (m_row < m_rows)
             return true;
-        if (!m_cursor || m_rows < m_requested)
+        if (!m_prefetching)
             return false;
-        fetch(kBatch);
+        collect();
         m_row = 0;
         return m_rows > 0;
     }
@@ -197,13 +196,30 @@ public:
         return pgValue(m_batch.get(), m_row, col, m_fields.at(col).type, m_oids[col]);
     }
 
-    bool isoText(int col, QString &out) const override
+    bool fastText(int col, QString &out) const override
     {
-        const unsigned int oid = m_oids[col];
-        if ((oid != 1082 && oid != 1083 && oid != 1114) || PQgetisnull(m_batch.get(), m_row, col))
+        const PGresult *r = m_batch.get();
+        if (PQgetisnull(r, m_row, col))
             return false;
-        return DateText::isoText(PQgetvalue(m_batch.get(), m_row, col),
-            PQgetlength(m_batch.get(), m_row, col), m_fields.at(col).type, out);
+        const char *s = PQgetvalue(r, m_row, col);
+        const int len = PQgetlength(r, m_row, col);
+        switch (m_oids[col]) {
+        case 20: // integers: the server's digits are the text
+        case 21:
+        case 23:
+        case 26:
+            out = QString::fromLatin1(s, len);
+            return true;
+        case 1082:
+        case 1083:
+        case 1114:
+            return DateText::isoText(s, len, m_fields.at(col).type, out);
+        default:
+            if (m_fields.at(col).type != ftString && m_fields.at(col).type != ftMemo)
+                return false;
+            out = QString::fromUtf8(s, len);
+            return true;
+        }
     }
 
 private:
@@ -214,13 +230,45 @@ private:
             = run(m_link->handle(), QStringLiteral("FETCH FORWARD %1 FROM vrzt_cursor").arg(count));
         m_rows = PQntuples(m_batch.get());
         m_requested = count;
+        prefetch();
+    }
+
+    // The server computes the next batch while this one is read.
+    void prefetch()
+    {
+        if (m_rows < m_requested)
+            return; // that was the last one
+        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM vrzt_cursor";
+        if (!PQsendQuery(m_link->handle(), sql.constData()))
+            throw EngineError(PgText::errorMessage(m_link->handle(), nullptr));
+        m_prefetching = true;
+        m_requested = kBatch;
+    }
+
+    void collect()
+    {
+        pg_conn *conn = m_link->handle();
+        m_prefetching = false;
+        m_batch.reset();
+        Result r(PQgetResult(conn));
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
+            throw EngineError(PgText::errorMessage(conn, r.get()));
+        m_batch = std::move(r);
+        m_rows = PQntuples(m_batch.get());
+        prefetch();
     }
 
     void finish()
     {
+        if (m_prefetching) {
+            m_prefetching = false;
+            while (PGresult *r = PQgetResult(m_link->handle()))
+                PQclear(r);
+        }
         if (m_inTransaction && !m_link->isBroken()) {
             m_inTransaction = false;
-            m_cursor = false;
             run(m_link->handle(), QStringLiteral("ROLLBACK"));
         }
     }
@@ -233,7 +281,7 @@ private:
     int m_rows = 0;
     int m_row = -1;
     int m_requested = 0;
-    bool m_cursor = false;
+    bool m_prefetching = false;
     bool m_inTransaction = false;
 };
 

@@ -160,12 +160,28 @@ public:
         }
     }
 
-    bool isoText(int col, QString &out) const override
+    bool fastText(int col, QString &out) const override
     {
         sqlite3_stmt *s = m_stmt.get();
-        return sqlite3_column_type(s, col) == SQLITE_TEXT
-            && DateText::isoText(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                sqlite3_column_bytes(s, col), m_fields.at(col).type, out);
+        const int storage = sqlite3_column_type(s, col);
+        const int type = m_fields.at(col).type;
+        if (storage == SQLITE_INTEGER) {
+            if (type != ftInteger && type != ftSmallint && type != ftWord && type != ftAutoInc)
+                return false;
+            // Not the column's text: converting it would change what sqlite3_column_type says.
+            out = QString::number(sqlite3_column_int64(s, col));
+            return true;
+        }
+        if (storage != SQLITE_TEXT)
+            return false;
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
+        const int len = sqlite3_column_bytes(s, col);
+        if (type == ftDate || type == ftTime || type == ftDateTime)
+            return DateText::isoText(t, len, type, out);
+        if (type != ftString && type != ftMemo && type != ftFmtMemo)
+            return false;
+        out = QString::fromUtf8(t, len);
+        return true;
     }
 
 private:

@@ -173,6 +173,17 @@ private Q_SLOTS:
         QCOMPARE(sum, 50005000);
         ds->first();
         QCOMPARE(ds->asInteger(0), 1);
+        // An error in a later batch reaches the reader when it gets there.
+        auto failing = session().openQuery(
+            QStringLiteral("PG"), { "SELECT 1 / (g - 9000) FROM generate_series(1, 10000) g" });
+        try {
+            while (!failing->eof())
+                failing->next();
+            QFAIL("the division by zero went unnoticed");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message().section(u'\n', 0, 0), QStringLiteral("ERROR:  division by zero"));
+        }
+        failing.reset();
         // A statement a cursor does not take still gives its records.
         auto show = session().openQuery(QStringLiteral("PG"), { "SHOW DateStyle" });
         QCOMPARE(show->asText(0), QStringLiteral("ISO, YMD"));

@@ -1,0 +1,32 @@
+#include "dbdemos.h"
+
+#include "engine/sqliteconnection.h"
+#include "tablefiles/paradox.h"
+
+#include <QDir>
+
+QStringList writeParadoxDemo(const QString &sqliteFile, const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw EngineError(QStringLiteral("Cannot create the folder %1").arg(folder));
+    SqliteConnection db(sqliteFile, false);
+    QStringList written;
+    for (const QString &table : db.tableNames(false)) {
+        auto cursor = db.openTable(table);
+        QList<TFieldDef> fields = cursor->fields();
+        for (TFieldDef &f : fields)
+            if (f.type == ftBlob)
+                f.type = ftGraphic;
+        const QString file = table.toUpper() + QStringLiteral(".DB");
+        PxWriter writer(QDir(folder).filePath(file), fields, 7);
+        QVariantList row(fields.size());
+        while (cursor->next()) {
+            for (int i = 0; i < fields.size(); ++i)
+                row[i] = cursor->value(i);
+            writer.append(row);
+        }
+        writer.finish();
+        written.append(file);
+    }
+    return written;
+}
