@@ -1,6 +1,7 @@
 #include "fdatamodeler.h"
 
 #include "base/prompt.h"
+#include "diagramview.h"
 #include "gridsplitter.h"
 #include "modelinfo.h"
 #include "querymodel/mdlimport.h"
@@ -64,8 +65,9 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
 TFDataModeler::~TFDataModeler()
 {
     setAcceptDrops(false);
-    m_model.setView(nullptr);
+    // The diagram drops its shapes while the model clears, and goes before the model it watches.
     m_model.Clear();
+    delete m_diagram;
 }
 
 void TFDataModeler::buildLayout()
@@ -74,19 +76,10 @@ void TFDataModeler::buildLayout()
     auto *layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_ui.build(this, central);
+    m_diagram = new DiagramView(m_model, central);
+    m_ui.build(this, central, m_diagram->scrollBox());
     layout->addWidget(m_ui.Panel2);
-
-    Scrb = new QScrollArea(central);
-    Scrb->setObjectName(QStringLiteral("Scrb"));
-    Scrb->setWidgetResizable(false);
-    Scrb->horizontalScrollBar()->setSingleStep(40);
-    Scrb->verticalScrollBar()->setSingleStep(40);
-    pcTbls = new QWidget;
-    pcTbls->setObjectName(QStringLiteral("pcTbls"));
-    pcTbls->resize(1000, 1000);
-    Scrb->setWidget(pcTbls);
-    layout->addWidget(Scrb, 1);
+    layout->addWidget(m_diagram->scrollBox(), 1);
 
     sgFlds = new QTableWidget(TQueryColumn::kRowCount, 1, central);
     sgFlds->setObjectName(QStringLiteral("sgFlds"));
@@ -128,7 +121,11 @@ void TFDataModeler::connectCommands()
     on(m_ui.Exit1, &TFDataModeler::exitCommand);
     on(m_ui.SpeedButton5, &TFDataModeler::exitCommand);
     on(m_ui.Logicaltablenames1, &TFDataModeler::toggleLogicalTableNames);
-    on(m_ui.Logicalfieldnames1, &TFDataModeler::toggleLogicalFieldNames);
+    on(m_ui.Logicalfieldnames2, &TFDataModeler::toggleLogicalFieldNames);
+    on(m_ui.Zoomontable1, &TFDataModeler::zoomOnTable);
+    on(m_ui.Adjustmodelorigin1, &TFDataModeler::adjustModelOrigin);
+    on(m_ui.Virtualspacesize1, &TFDataModeler::editVirtualSpace);
+    connect(m_diagram, &DiagramView::fieldDoubleClicked, this, &TFDataModeler::addFieldToQuery);
     on(m_ui.Jointexts1, &TFDataModeler::toggleJoinTexts);
     on(m_ui.ToolBar1, &TFDataModeler::toggleToolBar);
     on(m_ui.Distinctmode1, &TFDataModeler::toggleDistinctMode);
@@ -148,6 +145,9 @@ ModeSwitch::Controls TFDataModeler::modeControls()
     c.maxGridHeight = m_maxGridHeight;
     c.setGridHeight = [this](int h) { setGridHeight(h); };
     const ModelerUi &u = m_ui;
+    const auto shape = [this](const char *name) -> QObject * {
+        return m_diagram->shapeAction(QLatin1String(name));
+    };
     c.groups[SqlCommands]
         = { u.SQL1, u.ViewSQL1, u.Runquery1, u.Panel10, u.SaveQuery1, u.LoadaQuery1 };
     c.groups[ModelOpenInfo] = { u.SpeedButton2, u.SpeedButton10, u.ModelInfo1 };
@@ -155,11 +155,12 @@ ModeSwitch::Controls TFDataModeler::modeControls()
         = { u.SpeedButton3, u.SaveModel1, u.SpeedButton4, u.NewModel1, u.sbAddTable, u.Addatable1,
               u.SpeedButton6, u.SpeedButton7, u.Tools1, u.SpeedButton9, u.Parameters1 };
     c.groups[CalcFields] = { u.SpeedButton8, u.Calulatedfields1 };
-    c.groups[ShapeDesign]
-        = { u.Logicaltablename1, u.Logicalfieldnames2, u.Removetable2, u.N1, u.ShowData1 };
-    c.groups[ShapePseudoRemove] = { u.Removetable1 };
-    c.groups[ShowLogicalNames] = { u.Logicaltablenames1, u.Logicalfieldnames1 };
-    c.groups[Visibility] = { u.Visibility1, u.Hide1, u.Virtualspacesize1, u.Showfieldtype1 };
+    c.groups[ShapeDesign] = { shape("Logicaltablename1"), shape("Logicalfieldnames1"),
+        shape("Removetable2"), shape("N1"), shape("ShowData1") };
+    c.groups[ShapePseudoRemove] = { shape("Removetable1") };
+    c.groups[ShowLogicalNames] = { u.Logicaltablenames1, u.Logicalfieldnames2 };
+    c.groups[Visibility]
+        = { u.Visibility1, shape("Hide1"), u.Virtualspacesize1, shape("Showfieldtype1") };
     c.groups[ImportV1] = { u.ImportV1xxMDL1 };
     c.groups[UserAddTable] = { u.sbUserAddTable, u.Addatable2 };
     return c;
@@ -184,8 +185,10 @@ void TFDataModeler::applyLock()
         m_lockQueryDesign = false;
     const bool user = m_model.Mode == ztmm_user;
     sgFlds->setEnabled(!user || !m_lockQueryDesign);
+    m_diagram->setQueryDesignLocked(user && m_lockQueryDesign);
     if (user)
-        ModeSwitch::setShown(m_ui.Removetable1, !m_lockQueryDesign);
+        ModeSwitch::setShown(
+            m_diagram->shapeAction(QStringLiteral("Removetable1")), !m_lockQueryDesign);
 }
 
 void TFDataModeler::setGridHeight(int height)
@@ -207,6 +210,7 @@ void TFDataModeler::readSettings()
 {
     m_settingsFile.ReadSettings(m_settings);
     ApplySettings(m_model, m_settings);
+    m_diagram->setSettings(m_settings);
     m_ui.Panel2->setHidden(!m_settings.ShowToolBar);
     syncFromModel();
 }
@@ -234,9 +238,7 @@ bool TFDataModeler::writeSettings()
 
 void TFDataModeler::setVirtualSpace(int width, int height)
 {
-    m_model.VirtualWidth = width;
-    m_model.VirtualHeight = height;
-    pcTbls->resize(width, height);
+    m_diagram->setVirtualSpace(width, height);
 }
 
 QSize TFDataModeler::virtualSpace() const
@@ -259,11 +261,11 @@ void TFDataModeler::detachComponent()
 void TFDataModeler::syncFromModel()
 {
     m_ui.Logicaltablenames1->setChecked(m_model.ShowLogicalTN);
-    m_ui.Logicalfieldnames1->setChecked(m_model.ShowLogicalFN);
+    m_ui.Logicalfieldnames2->setChecked(m_model.ShowLogicalFN);
     m_ui.Jointexts1->setChecked(m_model.ShowJoinText);
     m_ui.Distinctmode1->setChecked(m_model.Query.DistinctMode);
     // The panel follows the extent a loaded model carries.
-    pcTbls->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    m_diagram->setVirtualSpace(m_model.VirtualWidth, m_model.VirtualHeight);
     refreshGrid();
 }
 
@@ -425,6 +427,34 @@ void TFDataModeler::toggleDistinctMode()
 {
     m_model.Query.DistinctMode = !m_model.Query.DistinctMode;
     syncFromModel();
+}
+
+void TFDataModeler::zoomOnTable()
+{
+    if (m_chooseTable)
+        m_diagram->zoomOnTable(m_chooseTable);
+}
+
+void TFDataModeler::adjustModelOrigin()
+{
+    m_diagram->adjustModelOrigin();
+}
+
+void TFDataModeler::editVirtualSpace()
+{
+    m_diagram->editVirtualSpace();
+}
+
+void TFDataModeler::addFieldToQuery(TTableMem *table, int line)
+{
+    if (!table || line < 0 || line >= table->Shape.lines.size())
+        return;
+    const TShapeLine &shapeLine = table->Shape.lines.at(line);
+    if (shapeLine.userField)
+        m_model.Query.AddCalcColumn(const_cast<TuserField *>(shapeLine.userField));
+    else if (shapeLine.fieldIndex >= 0)
+        m_model.Query.AddFieldColumn(table, shapeLine.fieldIndex);
+    refreshGrid();
 }
 
 void TFDataModeler::exitCommand()

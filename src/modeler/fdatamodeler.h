@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 
+class DiagramView;
 class GridSplitter;
 class QDialog;
 class QEventLoop;
@@ -60,6 +61,9 @@ public:
     TPrompt &prompt() const { return *m_env.prompt; }
     TVRLangServer *langServer() const { return VRLangServer1; }
     const TModelerSettings &settings() const { return m_settings; }
+    DiagramView &diagram() const { return *m_diagram; }
+    // Where "Zoom on table..." gets its table: a local alias, empty for none.
+    void setTableChooser(std::function<QString()> chooser) { m_chooseTable = std::move(chooser); }
 
     // Applies the whole mode table.
     void setMainMode(TVRZTMainMode mode);
@@ -114,6 +118,11 @@ public:
     void toggleJoinTexts();
     void toggleToolBar();
     void toggleDistinctMode();
+    void zoomOnTable();
+    void adjustModelOrigin();
+    void editVirtualSpace();
+    // A double-clicked shape line becomes a query column.
+    void addFieldToQuery(TTableMem *table, int line);
     // "E&xit" and "Quit": settings saved, then the close with its question.
     void exitCommand();
 
@@ -165,8 +174,7 @@ private:
     TSettingsFile m_settingsFile;
     TModelerSettings m_settings;
     ModelerUi m_ui;
-    QScrollArea *Scrb = nullptr;
-    QWidget *pcTbls = nullptr;
+    DiagramView *m_diagram = nullptr;
     GridSplitter *Splitter1 = nullptr;
     QTableWidget *sgFlds = nullptr;
     TVRLangServer *VRLangServer1 = nullptr;
@@ -181,4 +189,5 @@ private:
     TSQLHandBackTarget m_sqlTarget;
     QEventLoop *m_loop = nullptr;
     DialogRunner m_runDialog;
+    std::function<QString()> m_chooseTable;
 };

@@ -1,5 +1,7 @@
 #include "modelermenus.h"
 
+#include "touchscroller.h"
+
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMainWindow>
@@ -64,7 +66,7 @@ void spacer(QWidget *parent, int width)
 
 } // namespace
 
-void ModelerUi::build(QMainWindow *window, QWidget *toolBarParent)
+void ModelerUi::build(QMainWindow *window, QWidget *toolBarParent, QScrollArea *diagram)
 {
     using SP = QStyle::StandardPixmap;
     Panel2 = group(toolBarParent, "Panel2");
@@ -104,8 +106,14 @@ void ModelerUi::build(QMainWindow *window, QWidget *toolBarParent)
     sbQinfo = button(
         Panel10, "sbQinfo", QStringLiteral("Current Query Info"), SP::SP_MessageBoxInformation);
     static_cast<QHBoxLayout *>(Panel2->layout())->addStretch(1);
-    toolBarEnd = group(Panel2, "toolBarEnd");
-    Panel2->layout()->addWidget(toolBarEnd);
+    auto *scroller = new TTouchScroller(Panel2);
+    scroller->setObjectName(QStringLiteral("TouchScroller1"));
+    scroller->setToolTip(QStringLiteral("Touch scroller"));
+    scroller->setFixedSize(40, 25);
+    scroller->setFrameShape(QFrame::Box);
+    scroller->setScrollBox(diagram);
+    Panel2->layout()->addWidget(scroller);
+    TouchScroller1 = scroller;
     SpeedButton5 = button(Panel2, "SpeedButton5", QStringLiteral("Quit"), SP::SP_DialogCloseButton);
 
     QMenuBar *bar = window->menuBar();
@@ -131,10 +139,10 @@ void ModelerUi::build(QMainWindow *window, QWidget *toolBarParent)
 
     Show1 = menu(bar, "Show1", QStringLiteral("&Show"));
     Logicaltablenames1 = item(Show1, "Logicaltablenames1", QStringLiteral("Logical table names"));
-    Logicalfieldnames1 = item(Show1, "Logicalfieldnames1", QStringLiteral("Logical field names"));
+    Logicalfieldnames2 = item(Show1, "Logicalfieldnames2", QStringLiteral("Logical field names"));
     Jointexts1 = item(Show1, "Jointexts1", QStringLiteral("Join texts"));
     ToolBar1 = item(Show1, "ToolBar1", QStringLiteral("ToolBar"));
-    for (QAction *a : { Logicaltablenames1, Logicalfieldnames1, Jointexts1, ToolBar1 })
+    for (QAction *a : { Logicaltablenames1, Logicalfieldnames2, Jointexts1, ToolBar1 })
         a->setCheckable(true);
     separator(Show1, "N4");
     Zoomontable1 = item(Show1, "Zoomontable1", QStringLiteral("Zoom on table..."),
@@ -163,21 +171,4 @@ void ModelerUi::build(QMainWindow *window, QWidget *toolBarParent)
 
     Help1 = menu(bar, "Help1", QStringLiteral("&Help"));
     About1 = item(Help1, "About1", QStringLiteral("&About"));
-
-    pmShape = new QMenu(window);
-    pmShape->setObjectName(QStringLiteral("pmShape"));
-    ShowData1 = item(pmShape, "ShowData1", QStringLiteral("Show Data"));
-    Logicaltablename1 = item(pmShape, "Logicaltablename1", QStringLiteral("Logical table name"));
-    Logicalfieldnames2 = item(pmShape, "Logicalfieldnames2", QStringLiteral("Logical field names"));
-    N1 = separator(pmShape, "N1");
-    Removetable2 = item(pmShape, "Removetable2", QStringLiteral("Remove table"), QKeySequence(),
-        QStringLiteral("Suppress Table from model"));
-    Removetable1 = item(pmShape, "Removetable1", QStringLiteral("Remove table"), QKeySequence(),
-        QStringLiteral("Pseudo remove table in user mode"));
-    N2 = separator(pmShape, "N2");
-    Visualproperties1 = item(pmShape, "Visualproperties1", QStringLiteral("Visual properties"));
-    Showfieldtype1 = item(pmShape, "Showfieldtype1", QStringLiteral("Show field type"));
-    Showfieldtype1->setCheckable(true);
-    Showfieldtype1->setChecked(true);
-    Hide1 = item(pmShape, "Hide1", QStringLiteral("Hide"));
 }

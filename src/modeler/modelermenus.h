@@ -7,6 +7,7 @@ class QMainWindow;
 class QMenu;
 class QToolButton;
 class QWidget;
+class QScrollArea;
 
 // The window's tool bar, main menu and shape menu, built with the object names, captions,
 // hints and shortcuts the language server and the mode switch refer to.
@@ -30,7 +31,7 @@ struct ModelerUi
     QToolButton *sbloadq = nullptr;
     QToolButton *sbsaveq = nullptr;
     QToolButton *sbQinfo = nullptr;
-    QWidget *toolBarEnd = nullptr; // where the touch scroller goes
+    QWidget *TouchScroller1 = nullptr;
     QToolButton *SpeedButton5 = nullptr; // quit
 
     // Main menu
@@ -49,7 +50,7 @@ struct ModelerUi
     QAction *Calulatedfields1 = nullptr;
     QMenu *Show1 = nullptr;
     QAction *Logicaltablenames1 = nullptr;
-    QAction *Logicalfieldnames1 = nullptr;
+    QAction *Logicalfieldnames2 = nullptr; // the shape menu has Logicalfieldnames1
     QAction *Jointexts1 = nullptr;
     QAction *ToolBar1 = nullptr;
     QAction *Zoomontable1 = nullptr;
@@ -71,20 +72,7 @@ struct ModelerUi
     QMenu *Help1 = nullptr;
     QAction *About1 = nullptr;
 
-    // Shape pop-up menu
-    QMenu *pmShape = nullptr;
-    QAction *ShowData1 = nullptr;
-    QAction *Logicaltablename1 = nullptr;
-    QAction *Logicalfieldnames2 = nullptr;
-    QAction *N1 = nullptr;
-    QAction *Removetable2 = nullptr; // suppress from the model
-    QAction *Removetable1 = nullptr; // pseudo remove (user mode)
-    QAction *N2 = nullptr;
-    QAction *Visualproperties1 = nullptr;
-    QAction *Showfieldtype1 = nullptr;
-    QAction *Hide1 = nullptr;
-
-    // Builds the tool bar as a child of parent, the menu into the window's menu bar and the
-    // shape menu as a child of the window.
-    void build(QMainWindow *window, QWidget *toolBarParent);
+    // Builds the tool bar as a child of parent and the menu into the window's menu bar. The
+    // shape menu belongs to the diagram.
+    void build(QMainWindow *window, QWidget *toolBarParent, QScrollArea *diagram);
 };

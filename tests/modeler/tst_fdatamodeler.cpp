@@ -1,3 +1,4 @@
+#include "modeler/diagramview.h"
 #include "modeler/modelinfo.h"
 #include "modeler/modeswitch.h"
 #include "modelerfixture.h"
@@ -23,7 +24,7 @@ bool shown(TFDataModeler &w, const QString &name)
         return widget->isVisibleTo(&w);
     if (!ModeSwitch::isShown(o))
         return false;
-    if (auto *menu = qobject_cast<QMenu *>(o->parent()); menu && menu != w.ui().pmShape)
+    if (auto *menu = qobject_cast<QMenu *>(o->parent()); menu && menu != w.diagram().shapeMenu())
         return menu->menuAction()->isVisible();
     return true;
 }
@@ -82,8 +83,8 @@ void TestFDataModeler::modeTable_data()
     const Names editing { "SpeedButton3", "SaveModel1", "SpeedButton4", "NewModel1", "sbAddTable",
         "Addatable1", "SpeedButton6", "SpeedButton7", "Tools1", "SpeedButton9", "Parameters1" };
     const Names calc { "SpeedButton8", "Calulatedfields1" };
-    const Names design { "Logicaltablename1", "Logicalfieldnames2", "Removetable2", "N1",
-        "ShowData1", "Logicaltablenames1", "Logicalfieldnames1", "Visibility1", "Hide1",
+    const Names design { "Logicaltablename1", "Logicalfieldnames1", "Removetable2", "N1",
+        "ShowData1", "Logicaltablenames1", "Logicalfieldnames2", "Visibility1", "Hide1",
         "Virtualspacesize1", "Showfieldtype1" };
     const Names user { "Removetable1", "Addatable2" };
     const int full = TFDataModeler::kGridDesignHeight + 16;
@@ -162,7 +163,7 @@ void TestFDataModeler::lockQueryDesign()
     w.setLockQueryDesign(lock);
     QTEST(w.lockQueryDesign(), "stored");
     QTEST(w.findChild<QTableWidget *>(QStringLiteral("sgFlds"))->isEnabled(), "gridEnabled");
-    QTEST(w.ui().Removetable1->isVisible(), "pseudoRemove");
+    QTEST(w.diagram().shapeAction(QStringLiteral("Removetable1"))->isVisible(), "pseudoRemove");
 }
 
 void TestFDataModeler::newModel_data()
@@ -229,6 +230,8 @@ void TestFDataModeler::openModelThroughDialogRemembersFolder()
     QCOMPARE(w.virtualSpace(), QSize(2000, 1500));
     QCOMPARE(w.findChild<QWidget *>(QStringLiteral("pcTbls"))->size(), QSize(2000, 1500));
     QCOMPARE(w.files().modelDirectory(), QFileInfo(file).absolutePath());
+    for (const auto &t : w.model().Tables)
+        QVERIFY(w.diagram().shapeOf(t.get()));
 }
 
 void TestFDataModeler::saveModel()
