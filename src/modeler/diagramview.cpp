@@ -307,10 +307,13 @@ QColor DiagramView::joinColor(int kind) const
     }
 }
 
-void DiagramView::updateHitPoints()
+std::vector<std::optional<DiagramView::JoinLine>> DiagramView::updateHitPoints()
 {
+    std::vector<std::optional<JoinLine>> lines;
+    lines.reserve(m_model.Joins.size());
     for (const auto &j : m_model.Joins) {
-        const std::optional<JoinLine> line = joinLine(*j);
+        lines.push_back(joinLine(*j));
+        const std::optional<JoinLine> &line = lines.back();
         if (!line) {
             j->HitStart = j->HitEnd = TJoinObject::kNotDrawn;
             continue;
@@ -318,39 +321,50 @@ void DiagramView::updateHitPoints()
         j->HitStart = line->start + QPoint(8 * line->dL, 0);
         j->HitEnd = line->end + QPoint(8 * line->dR, 0);
     }
+    return lines;
 }
 
 void DiagramView::paintJoins(QPainter &p)
 {
     if (m_suspended)
         return;
-    updateHitPoints();
+    const std::vector<std::optional<JoinLine>> lines = updateHitPoints();
     QFont textFont(QStringLiteral("Small Fonts"), 6);
     textFont.setStyleStrategy(QFont::NoAntialias);
     const QFontMetrics fm(textFont);
     p.setFont(textFont);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    for (const auto &j : m_model.Joins) {
-        if (j->HitStart == TJoinObject::kNotDrawn)
+    // A large diagram shows a small part of itself: skip what lies outside the damaged area.
+    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i])
             continue;
-        const std::optional<JoinLine> line = joinLine(*j);
-        const QColor color = joinColor(j->JoinKind);
-        p.setPen(QPen(color, 1, Qt::SolidLine));
-        const QPoint a = line->start;
-        const QPoint b = j->HitStart;
-        const QPoint c = j->HitEnd;
-        const QPoint d = line->end;
-        const QPoint poly[] = { a, b, c, d };
-        p.drawPolyline(poly, 4);
-        p.drawLine(QPoint(d.x() + 4 * line->dR, d.y() - 4), d);
-        p.drawLine(QPoint(d.x() + 4 * line->dR, d.y() + 4), d);
+        const TJoinObject &j = *m_model.Joins[i];
+        const JoinLine &line = *lines[i];
+        const QPoint a = line.start;
+        const QPoint b = j.HitStart;
+        const QPoint c = j.HitEnd;
+        const QPoint d = line.end;
+        p.setPen(QPen(joinColor(j.JoinKind), 1, Qt::SolidLine));
+        const QRect box
+            = QRect(a, d).normalized().united(QRect(b, c).normalized()).adjusted(-5, -5, 5, 5);
+        if (clip.isNull() || clip.intersects(box)) {
+            const QPoint poly[] = { a, b, c, d };
+            p.drawPolyline(poly, 4);
+            p.drawLine(QPoint(d.x() + 4 * line.dR, d.y() - 4), d);
+            p.drawLine(QPoint(d.x() + 4 * line.dR, d.y() + 4), d);
+        }
         if (!m_model.ShowJoinText)
             continue;
-        const QString text = m_model.JoinText(*j);
-        const int x = b.x() + (c.x() - b.x() - fm.horizontalAdvance(text)) / 2;
         const int y = a.y() + (d.y() - a.y()) / 2;
-        p.drawText(x, y + fm.ascent(), text);
+        if (!clip.isNull() && (y > clip.bottom() || y + fm.height() < clip.top()))
+            continue;
+        const QString text = m_model.JoinText(j);
+        const int width = fm.horizontalAdvance(text);
+        const int x = b.x() + (c.x() - b.x() - width) / 2;
+        if (clip.isNull() || clip.intersects(QRect(x, y, width, fm.height())))
+            p.drawText(x, y + fm.ascent(), text);
     }
 }
 

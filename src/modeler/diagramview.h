@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -61,8 +62,9 @@ public:
     // its shape.
     std::optional<JoinLine> joinLine(const TJoinObject &join) const;
     void paintJoins(QPainter &painter);
-    // Recomputes every join's hit segment; joins not drawn get points out of reach.
-    void updateHitPoints();
+    // Recomputes every join's hit segment (joins not drawn get points out of reach) and returns
+    // the lines, in the order of the model's joins.
+    std::vector<std::optional<JoinLine>> updateHitPoints();
     // The join near the point of the panel; -1 when none.
     int joinAt(QPoint p);
 

@@ -120,9 +120,22 @@ void TNXTblSh::setLook(TShapeLook *look)
 
 void TNXTblSh::lookChanged()
 {
+    const QRect place(m_look->left, m_look->top, m_look->width, m_look->height);
+    if (*m_look == m_applied && place == geometry())
+        return;
     setToolTip(m_look->showHint ? m_hint : QString());
     setBounds(m_look->top, m_look->left, m_look->width, m_look->height);
     invalidate();
+}
+
+const QFontMetrics &TNXTblSh::metricsOf(FontCache &cache, const FontDesc &desc) const
+{
+    if (!cache.desc || *cache.desc != desc) {
+        cache.desc = desc;
+        cache.font = shapeFont(desc);
+        cache.metrics.emplace(cache.font);
+    }
+    return *cache.metrics;
 }
 
 void TNXTblSh::setBounds(int top, int left, int width, int height)
@@ -282,12 +295,12 @@ QString TNXTblSh::column2(int i) const
 
 int TNXTblSh::captionHeight() const
 {
-    return textHeight(QFontMetrics(shapeFont(m_look->captionFont))) + m_look->penWidth + 2;
+    return textHeight(captionMetrics()) + m_look->penWidth + 2;
 }
 
 int TNXTblSh::lineHeight() const
 {
-    return textHeight(QFontMetrics(shapeFont(m_look->linesFont)));
+    return textHeight(linesMetrics());
 }
 
 int TNXTblSh::lineY(int i, int where) const
@@ -295,8 +308,7 @@ int TNXTblSh::lineY(int i, int where) const
     if (i < 0 || i >= m_look->lines.size())
         return -1;
     const int lh = lineHeight();
-    int y = textHeight(QFontMetrics(shapeFont(m_look->captionFont))) + 2 * m_look->penWidth + i * lh
-        + 2;
+    int y = textHeight(captionMetrics()) + 2 * m_look->penWidth + i * lh + 2;
     if (where == LineMiddle)
         y += idiv(lh, 2);
     else if (where == LineBottom)
@@ -322,8 +334,8 @@ int TNXTblSh::lineAt(int y) const
 QSize TNXTblSh::naturalSize() const
 {
     const int pw = m_look->penWidth;
-    const QFontMetrics cfm(shapeFont(m_look->captionFont));
-    const QFontMetrics lfm(shapeFont(m_look->linesFont));
+    const QFontMetrics &cfm = captionMetrics();
+    const QFontMetrics &lfm = linesMetrics();
     const int lh = textHeight(lfm);
     const int h = textHeight(cfm) + 4 * pw + lh * int(m_look->lines.size()) + 2;
     const int a = textWidth(cfm, Shapecaption()) + 2 * pw + 2;
@@ -344,14 +356,30 @@ QSize TNXTblSh::naturalSize() const
     return QSize(w, h);
 }
 
+// The natural size depends on the texts, fonts, pen and column switches only.
+bool TNXTblSh::fitKeyChanged() const
+{
+    const TShapeLook &a = *m_look;
+    const TShapeLook &b = m_fittedTo;
+    return !m_fitted || a.lines != b.lines || Shapecaption() != m_fittedCaption
+        || a.captionFont != b.captionFont || a.linesFont != b.linesFont || a.penWidth != b.penWidth
+        || a.TwoColumns != b.TwoColumns || a.VertLine != b.VertLine;
+}
+
 void TNXTblSh::fitSize()
 {
+    if (!fitKeyChanged() && size() == QSize(m_fittedTo.width, m_fittedTo.height))
+        return;
     const QSize s = naturalSize();
     setBounds(m_look->top, m_look->left, s.width(), s.height());
+    m_fittedTo = *m_look;
+    m_fittedCaption = Shapecaption();
+    m_fitted = true;
 }
 
 void TNXTblSh::invalidate()
 {
+    m_applied = *m_look;
     m_dirty = true;
     update();
 }
@@ -409,8 +437,8 @@ void TNXTblSh::paintFrame(QPainter &p, int pw, int ch)
 
 void TNXTblSh::paintCaption(QPainter &p, int pw, int ch)
 {
-    const QFont font = shapeFont(m_look->captionFont);
-    const QFontMetrics fm(font);
+    const QFontMetrics &fm = captionMetrics();
+    const QFont &font = m_captionFont.font;
     const QString caption = Shapecaption();
     const int cw = textWidth(fm, caption);
     const int x = alignedX(m_look->Alignment, width(), pw, cw);
@@ -426,8 +454,8 @@ void TNXTblSh::paintCaption(QPainter &p, int pw, int ch)
 
 void TNXTblSh::paintLines(QPainter &p, int pw, int ch)
 {
-    const QFont font = shapeFont(m_look->linesFont);
-    const QFontMetrics fm(font);
+    const QFontMetrics &fm = linesMetrics();
+    const QFont &font = m_linesFont.font;
     const int lh = textHeight(fm);
     p.setFont(font);
     QColor color = toQColor(m_look->linesFont.color);

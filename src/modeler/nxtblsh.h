@@ -2,10 +2,12 @@
 
 #include "querymodel/model.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QDrag;
 
@@ -161,6 +163,22 @@ protected:
     virtual QObject *execDrag(QDrag &drag);
 
 private:
+    // Fonts are measured often (every join line asks for line positions): keep the metrics of
+    // the fonts in use.
+    struct FontCache
+    {
+        std::optional<FontDesc> desc;
+        QFont font;
+        std::optional<QFontMetrics> metrics;
+    };
+    const QFontMetrics &metricsOf(FontCache &cache, const FontDesc &desc) const;
+    const QFontMetrics &captionMetrics() const
+    {
+        return metricsOf(m_captionFont, m_look->captionFont);
+    }
+    const QFontMetrics &linesMetrics() const { return metricsOf(m_linesFont, m_look->linesFont); }
+    bool fitKeyChanged() const;
+
     void invalidate();
     void render();
     void paintFrame(class QPainter &p, int pw, int ch);
@@ -190,4 +208,12 @@ private:
     bool m_moving = false;
     QPoint m_moveGrab;
     bool m_placing = false;
+    mutable FontCache m_captionFont;
+    mutable FontCache m_linesFont;
+    // What the shape last painted and was fitted to, so that refreshing an unchanged record
+    // costs nothing.
+    TShapeLook m_applied;
+    TShapeLook m_fittedTo;
+    QString m_fittedCaption;
+    bool m_fitted = false;
 };

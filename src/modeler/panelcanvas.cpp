@@ -22,6 +22,7 @@ void TPanelCanvas::paintEvent(QPaintEvent *event)
     p.drawLine(0, height() - 1, width() - 1, height() - 1);
     p.drawLine(width() - 1, 0, width() - 1, height() - 1);
     p.setPen(QPen(Qt::black, 1));
+    p.setClipRect(event->rect());
     Q_EMIT OnPaint(this, &p);
 }
 
