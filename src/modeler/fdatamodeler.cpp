@@ -1,6 +1,7 @@
 #include "fdatamodeler.h"
 
 #include "base/prompt.h"
+#include "base/textlist.h"
 #include "diagramview.h"
 #include "gridsplitter.h"
 #include "modelinfo.h"
@@ -136,6 +137,10 @@ void TFDataModeler::connectCommands()
     on(m_ui.LoadaQuery1, &TFDataModeler::loadQuery);
     on(m_ui.sbloadq, &TFDataModeler::loadQuery);
     on(m_ui.InitQuery1, &TFDataModeler::initQuery);
+    on(m_ui.ViewSQL1, &TFDataModeler::viewSQL);
+    on(m_ui.sbviewq, &TFDataModeler::viewSQL);
+    on(m_ui.QueryInfo1, &TFDataModeler::queryInfo);
+    on(m_ui.sbQinfo, &TFDataModeler::queryInfo);
 }
 
 ModeSwitch::Controls TFDataModeler::modeControls()
@@ -371,6 +376,44 @@ void TFDataModeler::modelInfo()
     info.setReadOnly(m_model.Mode == ztmm_user || m_model.Mode == ztmm_display);
     m_runDialog(info);
     m_model.ModelComment = info.lines();
+}
+
+void TFDataModeler::queryInfo()
+{
+    TFModelInfo info(this);
+    info.setWindowTitle(
+        QStringLiteral("Query Info ") + QChar(0xAB) + m_model.Query.QueryFileName + QChar(0xBB));
+    info.setLines(m_model.Query.QueryComment);
+    info.setDate(m_model.Query.QueryDate);
+    m_runDialog(info);
+    m_model.Query.QueryComment = info.lines();
+}
+
+void TFDataModeler::viewSQL()
+{
+    guarded([&] {
+        const TGeneratedSQL generated
+            = GenerateSQL(m_model, m_model.Query, m_model.Options, prompt());
+        TFModelInfo text(this);
+        text.setWindowTitle(generated.alias.isEmpty()
+                ? QStringLiteral("Generated SQL")
+                : QStringLiteral("QUERY FOR BDE ALIAS \"") + generated.alias + u'"');
+        text.setDateShown(false);
+        text.setSaveShown(true);
+        text.setLines(generated.lines);
+        connect(&text, &TFModelInfo::saveRequested, this, [&] {
+            TPrompt::FileRequest request;
+            request.caption = QStringLiteral("Save SQL under...");
+            request.directory = m_files.queryDirectory();
+            request.filters = QStringList { QStringLiteral("SQL Text (*.SQL)"),
+                QStringLiteral("Text file (*.TXT)"), QStringLiteral("All (*.*)") };
+            request.defaultSuffix = QStringLiteral("SQL");
+            const QString path = prompt().saveFileName(request);
+            if (!path.isEmpty())
+                guarded([&] { TextList(text.lines()).saveToFile(path); });
+        });
+        m_runDialog(text);
+    });
 }
 
 void TFDataModeler::runQuery()

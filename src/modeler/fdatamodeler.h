@@ -113,6 +113,8 @@ public:
     void saveQuery();
     void initQuery();
     void runQuery();
+    void viewSQL();
+    void queryInfo();
     void toggleLogicalTableNames();
     void toggleLogicalFieldNames();
     void toggleJoinTexts();

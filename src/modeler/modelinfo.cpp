@@ -1,5 +1,7 @@
 #include "modelinfo.h"
 
+#include "support/langserver.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -39,6 +41,11 @@ TFModelInfo::TFModelInfo(QWidget *parent)
 
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(sbSaveSQL, &QPushButton::clicked, this, &TFModelInfo::saveRequested);
+
+    auto *server = new TVRLangServer(this);
+    server->setObjectName(QStringLiteral("VRLangServer1"));
+    server->setCaptions(TVRLangServer::collectCaptions(this));
+    server->setHints(TVRLangServer::collectHints(this));
 }
 
 void TFModelInfo::setLines(const QStringList &lines)

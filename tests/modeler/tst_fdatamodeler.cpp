@@ -1,3 +1,4 @@
+#include "base/textlist.h"
 #include "modeler/diagramview.h"
 #include "modeler/modelinfo.h"
 #include "modeler/modeswitch.h"
@@ -66,6 +67,7 @@ private Q_SLOTS:
     void splitterCutsBackGrid();
     void modelInfo();
     void queryCommands();
+    void viewSQLAndQueryInfo();
     void registersLanguageDefaults();
 };
 
@@ -463,6 +465,45 @@ void TestFDataModeler::queryCommands()
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Save current Query"));
     QVERIFY(QFile::exists(again));
+}
+
+void TestFDataModeler::viewSQLAndQueryInfo()
+{
+    ModelerFixture f;
+    TFDataModeler w(f.environment());
+    QString caption;
+    QStringList shown;
+    const QString sqlFile = f.path(QStringLiteral("out.SQL"));
+    w.setDialogRunner([&](QDialog &d) {
+        auto &text = static_cast<TFModelInfo &>(d);
+        caption = text.windowTitle();
+        shown = text.lines();
+        if (caption.startsWith(QStringLiteral("Query Info")))
+            text.setLines({ QStringLiteral("about") });
+        else
+            Q_EMIT text.saveRequested();
+        return int(QDialog::Accepted);
+    });
+    w.viewSQL();
+    QCOMPARE(f.prompt.texts(), Names { QStringLiteral("No table to process !") });
+    QCOMPARE(caption, QStringLiteral("Generated SQL"));
+    QVERIFY(shown.isEmpty());
+
+    f.prompt.reset();
+    ModelerFixture::fillSample(w.model());
+    w.model().Query.AddFieldColumn(w.model().Tables.front().get(), 1);
+    f.prompt.files.enqueue({ sqlFile });
+    w.viewSQL();
+    QCOMPARE(caption, QStringLiteral("QUERY FOR BDE ALIAS \"DEMO\""));
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(f.prompt.calls.last().title, QStringLiteral("Save SQL under..."));
+    QCOMPARE(TextList::loadFromFile(sqlFile).lines(), shown);
+
+    w.model().Query.QueryFileName = QStringLiteral("q.QRY");
+    w.queryInfo();
+    QCOMPARE(caption,
+        QStringLiteral("Query Info ") + QChar(0xAB) + QStringLiteral("q.QRY") + QChar(0xBB));
+    QCOMPARE(w.model().Query.QueryComment, Names { QStringLiteral("about") });
 }
 
 void TestFDataModeler::registersLanguageDefaults()
