@@ -33,7 +33,8 @@
 // the nearest one that keeps every value is used:
 //
 //   ordinal          dBase                         Paradox 5, 7      Paradox 4        Paradox 3
-//   string n         C(min(n,254); 254 if n=0)     A(min(n,255))     A                A
+//   string n         C(min(n,254)), M if n=0      A(min(n,255)),    as 5, 7          A, A(255)
+//                                                 M if n=0                           if n=0
 //   smallint         N(6,0)                        S                 S                S
 //   integer, autoinc N(11,0)                       I, +              N                N
 //   word             N(6,0)                        I                 N                N

@@ -125,7 +125,7 @@ public:
     QString run() { return emit(0, int(m_tokens.size()), Frame {}); }
 
 private:
-    enum class Clause { None, Select, From, Expression };
+    enum class Clause { None, Select, From, On, Expression };
     struct Frame
     {
         Clause clause = Clause::None;
@@ -165,6 +165,7 @@ QString Translator::emit(int begin, int end, Frame frame)
 {
     static const QStringList expressionClauses
         = { "WHERE", "GROUP", "ORDER", "HAVING", "ON", "LIMIT", "UNION", "INTERSECT", "EXCEPT" };
+    // ON belongs to FROM: a comma after the join condition starts the next table.
     static const QStringList functions = { "SUBSTRING", "EXTRACT", "TRIM" };
     QString out;
     int previous = -1;
@@ -200,6 +201,8 @@ QString Translator::emit(int begin, int end, Frame frame)
                 frame = { Clause::From, true };
             } else if (t.text == u"JOIN") {
                 frame = { Clause::From, true };
+            } else if (t.text == u"ON" && frame.clause == Clause::From) {
+                frame = { Clause::On };
             } else if (expressionClauses.contains(t.text)) {
                 frame = { Clause::Expression };
             } else if (tablePosition) {
@@ -225,8 +228,8 @@ QString Translator::emit(int begin, int end, Frame frame)
             previous = i;
             continue;
         }
-        if (frame.clause == Clause::From && isPunct(i, u","))
-            frame.expectTable = true;
+        if ((frame.clause == Clause::From || frame.clause == Clause::On) && isPunct(i, u","))
+            frame = { Clause::From, true };
         out += t.raw;
         previous = i;
     }

@@ -124,6 +124,11 @@ void TstLocalSql::translate_data()
            "WHERE T2.\"Terms\" = \"COD\")"
         << "SELECT * FROM [CUSTOMER] T1 WHERE T1.CustNo IN (SELECT T2.CustNo FROM [ORDERS] T2 "
            "WHERE T2.\"Terms\" = 'COD')";
+    QTest::addRow("a comma after a join condition starts the next table")
+        << "SELECT 1 FROM C T1 INNER JOIN O T2 ON (T1.A = T2.A) , O INNER JOIN I T3 ON "
+           "(T2.B = T3.B)"
+        << "SELECT 1 FROM [C] T1 INNER JOIN [O] T2 ON (T1.A = T2.A) , [O] INNER JOIN [I] T3 ON "
+           "(T2.B = T3.B)";
     QTest::addRow("derived table") << "SELECT X.A FROM (SELECT A FROM ITEMS) X"
                                    << "SELECT X.A FROM (SELECT A FROM [ITEMS]) X";
     QTest::addRow("SUBSTRING FROM FOR and FROM only")
