@@ -1,6 +1,7 @@
 #include "session.h"
 
 #include "enginedataset.h"
+#include "heteroquery.h"
 #include "pgconnection.h"
 #include "sqliteconnection.h"
 #include "tablecopy.h"
@@ -180,7 +181,7 @@ std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const 
 std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const QStringList &sql)
 {
     if (alias.isEmpty())
-        throw EngineError(QStringLiteral("Queries over several aliases are not supported"));
+        return openHeterogeneousQuery(*this, sql.join(u'\n'));
     std::shared_ptr<EngineConnection> conn = connection(alias);
     EngineConnection *c = conn.get();
     const QString text = sql.join(u'\n');

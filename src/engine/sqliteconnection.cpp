@@ -330,7 +330,18 @@ SqliteConnection::SqliteConnection(const QString &path, bool create)
     if (!create && !QFileInfo::exists(path))
         throw EngineError(
             QStringLiteral("SQLite database not found: %1").arg(QDir::toNativeSeparators(path)));
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    open(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+}
+
+std::shared_ptr<SqliteConnection> SqliteConnection::temporary()
+{
+    std::shared_ptr<SqliteConnection> conn(new SqliteConnection);
+    conn->open(QString(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    return conn;
+}
+
+void SqliteConnection::open(const QString &path, int flags)
+{
     if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
@@ -338,6 +349,15 @@ SqliteConnection::SqliteConnection(const QString &path, bool create)
         throw EngineError(msg);
     }
     sqlite3_busy_timeout(m_db, 5000);
+}
+
+void SqliteConnection::attach(const QString &path, const QString &schema)
+{
+    Statement stmt(*this,
+        (QStringLiteral("ATTACH DATABASE ? AS ") + SqlText::quoteIdentifier(schema)).toUtf8());
+    const QByteArray file = path.toUtf8();
+    sqlite3_bind_text(stmt.get(), 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    stmt.step();
 }
 
 SqliteConnection::~SqliteConnection()

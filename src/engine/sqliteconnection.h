@@ -11,6 +11,8 @@ class SqliteConnection : public EngineConnection
 public:
     // Raises EngineError when the file is missing (unless create is set) or cannot be opened.
     SqliteConnection(const QString &path, bool create);
+    // A private database on a temporary file, deleted when it closes.
+    static std::shared_ptr<SqliteConnection> temporary();
     ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
@@ -24,10 +26,15 @@ public:
     std::unique_ptr<TableSink> createTable(
         const QString &table, const QList<TFieldDef> &fields) override;
 
+    // Makes another database file's tables readable here as schema.table.
+    void attach(const QString &path, const QString &schema);
+
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail() const;
 
 private:
+    SqliteConnection() = default;
+    void open(const QString &path, int flags);
     qint64 singleInteger(const QString &sql);
 
     sqlite3 *m_db = nullptr;

@@ -282,6 +282,18 @@ private Q_SLOTS:
         QVERIFY(again->eof());
     }
 
+    void queryOverSqliteAndPostgres()
+    {
+        auto ds = session().openQuery(QString(),
+            { "SELECT L.\"Name\", P.\"Qty\", P.\"Stamp\" FROM \":LITE:SRC\" L",
+                "JOIN \":PG:copied\" P ON L.\"Name\" = P.\"Name\"" });
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->asText(0), QStringLiteral("Kauri"));
+        QCOMPARE(ds->asInteger(1), 5000000000);
+        QCOMPARE(ds->field(2).def.type, int(ftDateTime));
+        QCOMPARE(ds->asText(2), QStringLiteral("1995-01-02T13:45:10"));
+    }
+
     void abortedOrFailedCopyLeavesNoTable()
     {
         auto src = session().openTable(QStringLiteral("PG"), QStringLiteral("alltypes"));

@@ -245,6 +245,25 @@ private Q_SLOTS:
             QVERIFY(back->isNull(i));
     }
 
+    void queryOverTwoAliases()
+    {
+        auto ds = session().openQuery(QString(),
+            { "SELECT T1.\"Company\", T2.\"Since\"",
+                "FROM \":LITE:CUSTOMER\" T1, \":other:CUST2\" T2",
+                "WHERE T1.\"Company\" = T2.\"Name\" ORDER BY T1.\"CustNo\"" });
+        QCOMPARE(ds->recordCount(), 2);
+        QCOMPARE(ds->field(1).def, (TFieldDef { "Since", ftDate, 0 }));
+        QCOMPARE(ds->asText(0), QStringLiteral("Kauri Divers"));
+        QCOMPARE(ds->value(1), QVariant(QDate(1994, 3, 7)));
+        ds->next();
+        QCOMPARE(ds->asText(0), QStringLiteral("Blue Lagoon"));
+        QVERIFY(ds->isNull(1));
+
+        QVERIFY_THROWS_EXCEPTION(
+            EngineError, session().openQuery(QString(), { "SELECT * FROM \":NOPE:CUSTOMER\"" }));
+        QVERIFY_THROWS_EXCEPTION(EngineError, session().openQuery(QString(), { "SELECT 1" }));
+    }
+
     void copyErrorsAndAbortsKeepNothing()
     {
         session().execSql(QStringLiteral("OTHER"),
