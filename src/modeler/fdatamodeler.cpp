@@ -17,12 +17,8 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QHeaderView>
-#include <QMenu>
 #include <QMimeData>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
