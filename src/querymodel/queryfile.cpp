@@ -8,6 +8,7 @@
 #include "modelfile.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 

@@ -272,6 +272,15 @@ private Q_SLOTS:
             QStringLiteral("exit 1: Loading DB model for: SQLite 3\nNo value for variable "
                            "$MinPaid: give --var MinPaid=VALUE\n"));
 
+        // A query elsewhere names a model of the same name: the window's question stops the tool.
+        QTemporaryDir elsewhere;
+        const QString copy = elsewhere.filePath(QStringLiteral("simple1.QRY"));
+        QVERIFY(QFile::copy(sample(QStringLiteral("models/simple1.QRY")), copy));
+        QCOMPARE(run(tool(),
+                     { QStringLiteral("sql"), sample(QStringLiteral("models/simple1.DML")), copy }),
+            QStringList { "exit 1: The command needs an answer to \"This query use a copy of the "
+                          "current model, load the copy ?\"; run it with --yes to answer Yes\n" });
+
         QByteArray csv;
         const QStringList rows = run(tool(),
             QStringList { "run" } + files
