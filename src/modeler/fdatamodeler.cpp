@@ -19,6 +19,7 @@
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
