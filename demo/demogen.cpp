@@ -625,7 +625,7 @@ std::string flowerBitmap(unsigned petal, int petals)
                     const double a = 2 * kPi * k / petals;
                     const double ax = __builtin_cos(a), ay = __builtin_sin(a);
                     const double along = dx * ax + dy * ay, across = -dx * ay + dy * ax;
-                    if (along > 0 && across * across * 9 < along * (14 - along) * 4) {
+                    if (along > 0 && across * across * 5 < along * (14 - along)) {
                         c = petal;
                         break;
                     }
@@ -848,7 +848,7 @@ void plants(BothSinks &out)
     for (const PlantSpec &p : kPlants) {
         out.row({ int64_t(++i), std::string(p.common), std::string(p.latin),
             std::string(p.category), int64_t(p.height), std::string(p.notes),
-            Blob { flowerBitmap(p.petal, 5 + i % 4) } });
+            Blob { flowerBitmap(p.petal, 5 + i % 3) } });
     }
     out.end(kPlantsTable);
 }
