@@ -35,6 +35,13 @@
 //               OLE, DBASEOLE, TYPEDBINARY | - | the same names / bytea
 // ftUnknown, ftCursor
 //               - | - | BLOB / bytea
+//
+// ODBC, through Qt SQL, reports the type of the values: bool ftBoolean; short ftSmallint; int
+// and longer integers ftInteger; double ftFloat (ftBCD with a precision); date, time and
+// date-time; bytes ftBlob; text ftString of the reported length (ftMemo beyond 8192
+// characters). A copy declares standard SQL types: VARCHAR(n) (VARCHAR(255) without a size),
+// SMALLINT, BIGINT, INTEGER, BOOLEAN, DOUBLE PRECISION, DECIMAL(19,4), DECIMAL(38,s), DATE,
+// TIME, TIMESTAMP, CLOB and BLOB.
 // clang-format on
 //
 // SQLite stores values by storage class, whatever the declaration; an expression column has no
@@ -194,6 +201,77 @@ TFieldDef postgresField(const QString &name, unsigned int typeOid, int typeModif
         return { name, ftString, 36 };
     default:
         return { name, ftString, 0 };
+    }
+}
+
+TFieldDef qtSqlField(const QString &name, int metaType, int length, int precision)
+{
+    switch (metaType) {
+    case QMetaType::Bool:
+        return { name, ftBoolean, 0 };
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return { name, ftSmallint, 0 };
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return { name, ftInteger, 0 };
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return precision > 0 ? TFieldDef { name, ftBCD, precision }
+                             : TFieldDef { name, ftFloat, 0 };
+    case QMetaType::QDate:
+        return { name, ftDate, 0 };
+    case QMetaType::QTime:
+        return { name, ftTime, 0 };
+    case QMetaType::QDateTime:
+        return { name, ftDateTime, 0 };
+    case QMetaType::QByteArray:
+        return { name, ftBlob, 0 };
+    default:
+        if (length > 8192)
+            return { name, ftMemo, 0 };
+        return { name, ftString, length > 0 ? length : 0 };
+    }
+}
+
+QString sqlColumnType(const TFieldDef &def)
+{
+    switch (def.type) {
+    case ftString:
+        return QStringLiteral("VARCHAR(%1)").arg(def.size > 0 ? def.size : 255);
+    case ftSmallint:
+        return QStringLiteral("SMALLINT");
+    case ftInteger:
+    case ftAutoInc:
+        return QStringLiteral("BIGINT");
+    case ftWord:
+        return QStringLiteral("INTEGER");
+    case ftBoolean:
+        return QStringLiteral("BOOLEAN");
+    case ftFloat:
+        return QStringLiteral("DOUBLE PRECISION");
+    case ftCurrency:
+        return QStringLiteral("DECIMAL(19,4)");
+    case ftBCD:
+        return QStringLiteral("DECIMAL(38,%1)").arg(def.size);
+    case ftDate:
+        return QStringLiteral("DATE");
+    case ftTime:
+        return QStringLiteral("TIME");
+    case ftDateTime:
+        return QStringLiteral("TIMESTAMP");
+    case ftMemo:
+    case ftFmtMemo:
+        return QStringLiteral("CLOB");
+    default:
+        return QStringLiteral("BLOB");
     }
 }
 

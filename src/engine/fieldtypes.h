@@ -17,10 +17,14 @@ TFieldDef sqliteField(const QString &name, const QByteArray &declType, int stora
 // A PostgreSQL result column: its type oid and type modifier.
 TFieldDef postgresField(const QString &name, unsigned int typeOid, int typeModifier);
 
+// A column of a Qt SQL driver (ODBC): the QMetaType id of its values, its length and precision.
+TFieldDef qtSqlField(const QString &name, int metaType, int length, int precision);
+
 // The column type a copy declares for a field, so that reading the new table gives the same
 // ordinal back wherever the database has a type for it.
 QString sqliteColumnType(const TFieldDef &def);
 QString postgresColumnType(const TFieldDef &def);
+QString sqlColumnType(const TFieldDef &def); // standard SQL, for ODBC databases
 
 // How data-aware views show a field of this type by default.
 TDatasetField displayField(const TFieldDef &def);

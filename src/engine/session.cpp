@@ -3,6 +3,7 @@
 #include "enginedataset.h"
 #include "heteroquery.h"
 #include "pgconnection.h"
+#include "qtsqlconnection.h"
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
@@ -64,6 +65,9 @@ TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
         const QString path = session.catalog().resolvePath(def.param(QStringLiteral("DATABASE")));
         return std::make_shared<SqliteConnection>(
             path, isTrue(def.param(QStringLiteral("CREATE"))));
+    };
+    m_factories[AliasType::Odbc] = [](const AliasDef &def, TEngineSession &) {
+        return std::make_shared<QtSqlConnection>(def, QStringLiteral("QODBC"));
     };
     m_factories[AliasType::Postgresql] = [](const AliasDef &def, TEngineSession &session) {
         return std::make_shared<PgConnection>(def, session.prompt());
@@ -141,8 +145,6 @@ std::shared_ptr<EngineConnection> TEngineSession::openConnection(const AliasDef 
     case AliasType::Standard:
         throw EngineError(
             QStringLiteral("Alias %1: folders of table files are not supported").arg(def.name));
-    case AliasType::Odbc:
-        throw EngineError(QStringLiteral("Alias %1: no ODBC driver is available").arg(def.name));
     default:
         throw EngineError(
             QStringLiteral("Alias %1 has an unknown type: %2")

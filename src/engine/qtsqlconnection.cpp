@@ -1,0 +1,225 @@
+#include "qtsqlconnection.h"
+
+#include "fieldtypes.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QSqlDatabase database(const QString &name)
+{
+    return QSqlDatabase::database(name, false);
+}
+
+[[noreturn]] void fail(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    throw EngineError(text);
+}
+
+QSqlQuery runQuery(const QString &connection, const QString &sql)
+{
+    QSqlQuery q(database(connection));
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        fail(q.lastError());
+    return q;
+}
+
+class QtSqlCursor : public RowCursor
+{
+public:
+    QtSqlCursor(const QString &connection, const QString &sql)
+        : m_query(runQuery(connection, sql))
+    {
+        if (!m_query.isSelect())
+            throw EngineError(QStringLiteral("The statement returns no records"));
+        const QSqlRecord rec = m_query.record();
+        for (int i = 0; i < rec.count(); ++i) {
+            const QSqlField f = rec.field(i);
+            m_fields.append(
+                FieldTypes::qtSqlField(f.name(), f.metaType().id(), f.length(), f.precision()));
+        }
+    }
+
+    const QList<TFieldDef> &fields() const override { return m_fields; }
+
+    bool next() override
+    {
+        if (m_query.next())
+            return true;
+        if (m_query.lastError().isValid())
+            fail(m_query.lastError());
+        return false;
+    }
+
+    QVariant value(int col) const override
+    {
+        const QVariant v = m_query.value(col);
+        if (v.isNull())
+            return QVariant();
+        return v;
+    }
+
+private:
+    QSqlQuery m_query;
+    QList<TFieldDef> m_fields;
+};
+
+class QtSqlSink : public TableSink
+{
+public:
+    QtSqlSink(QtSqlConnection &conn, const QString &table, const QList<TFieldDef> &fields)
+        : m_db(database(conn.connectionName()))
+    {
+        if (!m_db.transaction())
+            fail(m_db.lastError());
+        m_open = true;
+        const QString name = conn.quoteTable(table);
+        if (m_db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive)) {
+            QSqlQuery drop(m_db);
+            if (!drop.exec(QStringLiteral("DROP TABLE ") + name))
+                fail(drop.lastError());
+        }
+        QStringList columns, marks;
+        for (const TFieldDef &f : fields) {
+            columns.append(m_db.driver()->escapeIdentifier(f.name, QSqlDriver::FieldName) + u' '
+                + FieldTypes::sqlColumnType(f));
+            marks.append(QStringLiteral("?"));
+        }
+        QSqlQuery create(m_db);
+        if (!create.exec(QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
+                + columns.join(QStringLiteral(", ")) + u')'))
+            fail(create.lastError());
+        m_insert = QSqlQuery(m_db);
+        if (!m_insert.prepare(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES (")
+                + marks.join(u',') + u')'))
+            fail(m_insert.lastError());
+    }
+
+    ~QtSqlSink() override
+    {
+        if (m_open) {
+            m_insert.finish();
+            m_db.rollback();
+        }
+    }
+
+    void append(const QVariantList &row) override
+    {
+        for (int i = 0; i < row.size(); ++i)
+            m_insert.bindValue(i, row.at(i));
+        if (!m_insert.exec())
+            fail(m_insert.lastError());
+    }
+
+    void commit() override
+    {
+        m_insert.finish();
+        if (!m_db.commit())
+            fail(m_db.lastError());
+        m_open = false;
+    }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    bool m_open = false;
+};
+
+} // namespace
+
+QtSqlConnection::QtSqlConnection(const AliasDef &alias, const QString &driver)
+    : m_name(
+        QStringLiteral("vrzt-%1-%2").arg(alias.name).arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw EngineError(QStringLiteral("Alias %1: the Qt SQL driver %2 is not installed")
+                              .arg(alias.name, driver));
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    db.setDatabaseName(alias.param(QStringLiteral("DATABASE")));
+    db.setUserName(alias.param(QStringLiteral("USER")));
+    db.setHostName(alias.param(QStringLiteral("HOST")));
+    if (alias.hasParam(QStringLiteral("PORT")))
+        db.setPort(alias.param(QStringLiteral("PORT")).toInt());
+    db.setConnectOptions(alias.param(QStringLiteral("OPTIONS")));
+    if (!db.open()) {
+        const QSqlError error = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        fail(error);
+    }
+}
+
+QtSqlConnection::~QtSqlConnection()
+{
+    {
+        QSqlDatabase db = database(m_name);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString QtSqlConnection::quoteTable(const QString &table) const
+{
+    return database(m_name).driver()->escapeIdentifier(table, QSqlDriver::TableName);
+}
+
+QStringList QtSqlConnection::tableNames(bool systemTables)
+{
+    QSqlDatabase db = database(m_name);
+    QStringList names = db.tables(QSql::Tables) + db.tables(QSql::Views);
+    if (systemTables)
+        names += db.tables(QSql::SystemTables);
+    names.removeDuplicates();
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+std::unique_ptr<RowCursor> QtSqlConnection::openTable(const QString &table)
+{
+    return openQuery(QStringLiteral("SELECT * FROM ") + quoteTable(table));
+}
+
+std::unique_ptr<RowCursor> QtSqlConnection::openQuery(const QString &sql)
+{
+    return std::make_unique<QtSqlCursor>(m_name, sql);
+}
+
+qint64 QtSqlConnection::singleInteger(const QString &sql)
+{
+    QSqlQuery q = runQuery(m_name, sql);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+qint64 QtSqlConnection::tableCount(const QString &table)
+{
+    return singleInteger(QStringLiteral("SELECT COUNT(*) FROM ") + quoteTable(table));
+}
+
+qint64 QtSqlConnection::queryCount(const QString &sql)
+{
+    return singleInteger(QStringLiteral("SELECT COUNT(*) FROM (") + SqlText::trimStatement(sql)
+        + QStringLiteral("\n) vrzt_count"));
+}
+
+void QtSqlConnection::exec(const QString &sql)
+{
+    runQuery(m_name, sql);
+}
+
+std::unique_ptr<TableSink> QtSqlConnection::createTable(
+    const QString &table, const QList<TFieldDef> &fields)
+{
+    return std::make_unique<QtSqlSink>(*this, table, fields);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "aliascatalog.h"
+#include "connection.h"
+
+#include <QString>
+
+// A database reached through a Qt SQL driver (ODBC): the driver's own table list and
+// field types, records read forward-only.
+class QtSqlConnection : public EngineConnection
+{
+public:
+    // DATABASE holds the data source name or a whole ODBC connection string
+    // ("DRIVER={SQLite3};Database=/data/shop.db"); USER, HOST, PORT and OPTIONS (the driver's
+    // connect options) are passed on. Raises EngineError when the driver is missing or the
+    // database cannot be opened.
+    QtSqlConnection(const AliasDef &alias, const QString &driver);
+    ~QtSqlConnection() override;
+
+    QStringList tableNames(bool systemTables) override;
+    std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
+    qint64 tableCount(const QString &table) override;
+    qint64 queryCount(const QString &sql) override;
+    void exec(const QString &sql) override;
+    std::unique_ptr<TableSink> createTable(
+        const QString &table, const QList<TFieldDef> &fields) override;
+
+    const QString &connectionName() const { return m_name; }
+    QString quoteTable(const QString &table) const;
+
+private:
+    qint64 singleInteger(const QString &sql);
+
+    QString m_name; // of the QSqlDatabase connection
+};
