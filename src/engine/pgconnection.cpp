@@ -144,38 +144,18 @@ public:
         : m_owner(owner)
         , m_link(owner.takeLink())
     {
-        pg_conn *conn = m_link->ensure();
-        const QString statement = SqlText::trimStatement(sql);
-        run(conn, QStringLiteral("BEGIN"));
-        m_inTransaction = true;
-        Result declared(PQexec(conn,
-            QByteArray("DECLARE vrzt_cursor NO SCROLL CURSOR FOR " + statement.toUtf8())
-                .constData()));
-        if (declared && PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
-            fetch(kFirstBatch);
-        } else {
-            // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at
-            // once, or the server's message for it.
-            finish();
-            m_batch = run(conn, statement);
-            if (PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
-                throw EngineError(QStringLiteral("The statement returns no records"));
-            m_rows = PQntuples(m_batch.get());
+        try {
+            start(SqlText::trimStatement(sql));
+        } catch (const EngineError &) {
+            release(); // a failed statement leaves the link as good as before
+            throw;
         }
         m_fields = fieldsOf(m_batch.get());
         for (int i = 0; i < m_fields.size(); ++i)
             m_oids.push_back(PQftype(m_batch.get(), i));
     }
 
-    ~PgCursor() override
-    {
-        try {
-            finish();
-        } catch (const EngineError &) {
-            // The link is broken; the pool drops it below.
-        }
-        m_owner.giveBack(std::move(m_link));
-    }
+    ~PgCursor() override { release(); }
 
     const QList<TFieldDef> &fields() const override { return m_fields; }
 
@@ -223,6 +203,38 @@ public:
     }
 
 private:
+    void start(const QString &statement)
+    {
+        pg_conn *conn = m_link->ensure();
+        run(conn, QStringLiteral("BEGIN"));
+        m_inTransaction = true;
+        Result declared(PQexec(conn,
+            QByteArray("DECLARE vrzt_cursor NO SCROLL CURSOR FOR " + statement.toUtf8())
+                .constData()));
+        if (declared && PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
+            fetch(kFirstBatch);
+            return;
+        }
+        // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at once,
+        // or the server's message for it.
+        finish();
+        m_batch = run(conn, statement);
+        if (PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
+            throw EngineError(QStringLiteral("The statement returns no records"));
+        m_rows = PQntuples(m_batch.get());
+    }
+
+    void release()
+    {
+        try {
+            finish();
+        } catch (const EngineError &) {
+            // The link is broken; the pool drops it.
+        }
+        if (m_link)
+            m_owner.giveBack(std::move(m_link));
+    }
+
     void fetch(int count)
     {
         m_batch.reset();
