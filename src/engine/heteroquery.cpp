@@ -58,7 +58,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QString &sql)
+std::unique_ptr<TDataset> openQueryOverAliases(TEngineSession &session, const QString &sql)
 {
     static const QRegularExpression reference(QStringLiteral("\":([^:\"]+):((?:[^\"]|\"\")+)\""));
     Stage stage(session);

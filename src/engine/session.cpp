@@ -182,8 +182,10 @@ std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const 
 
 std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const QStringList &sql)
 {
-    if (alias.isEmpty())
-        return openHeterogeneousQuery(*this, sql.join(u'\n'));
+    if (alias.isEmpty()) {
+        return m_heterogeneous ? m_heterogeneous(*this, sql)
+                               : openQueryOverAliases(*this, sql.join(u'\n'));
+    }
     std::shared_ptr<EngineConnection> conn = connection(alias);
     EngineConnection *c = conn.get();
     const QString text = sql.join(u'\n');

@@ -18,6 +18,9 @@ public:
     // Opens the connection of an alias of one type.
     using ConnectionFactory
         = std::function<std::shared_ptr<EngineConnection>(const AliasDef &, TEngineSession &)>;
+    // Runs a statement over several aliases (openQuery with an empty alias).
+    using HeterogeneousQuery
+        = std::function<std::unique_ptr<TDataset>(TEngineSession &, const QStringList &)>;
     // Writes the copies that go to local table files (dBase, Paradox, or a folder alias).
     using LocalTableWriter
         = std::function<qint64(TDataset &, const TCopyRequest &, const TProgressCallback &)>;
@@ -37,6 +40,8 @@ public:
     void addSessionAlias(AliasDef alias);
     void setConnectionFactory(AliasType type, ConnectionFactory factory);
     void setLocalTableWriter(LocalTableWriter writer) { m_localWriter = std::move(writer); }
+    // Replaces the default, which runs such statements on a temporary SQLite database.
+    void setHeterogeneousQuery(HeterogeneousQuery query) { m_heterogeneous = std::move(query); }
     TPrompt &prompt() { return m_prompt; }
 
     // Raises EngineError for an unknown alias.
@@ -62,4 +67,5 @@ private:
     std::map<AliasType, ConnectionFactory> m_factories;
     QHash<QString, std::shared_ptr<EngineConnection>> m_connections; // by upper-case alias
     LocalTableWriter m_localWriter;
+    HeterogeneousQuery m_heterogeneous;
 };
