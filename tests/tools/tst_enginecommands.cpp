@@ -177,7 +177,9 @@ private Q_SLOTS:
     {
         const QStringList statements {
             QStringLiteral("CREATE TABLE NOTES (\"Id\" INTEGER, \"Text\" VARCHAR(20))"),
-            QStringLiteral("INSERT INTO NOTES VALUES (1, 'first'), (2, NULL)")
+            // Comments before the first word do not make it a query.
+            QStringLiteral("-- two notes\n/* the second\n without text */ INSERT INTO NOTES "
+                           "VALUES (1, 'first'), (2, NULL)")
         };
         for (const QString &s : statements) {
             const Result r = vrztSql(withAliases({ QStringLiteral("run"), QStringLiteral("--alias"),

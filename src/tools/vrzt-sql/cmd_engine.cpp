@@ -109,7 +109,10 @@ QStringList statementOf(const QString &command, const Options &o, bool fileAllow
 // Whether a statement returns records; the others run as statements without a result.
 bool returnsRecords(const QStringList &sql)
 {
-    static const QRegularExpression firstWord(QStringLiteral("^\\s*\\(*\\s*([A-Za-z]+)"));
+    // The first word after blanks, opening parentheses and comments ("-- ..." and "/* ... */").
+    static const QRegularExpression firstWord(
+        QStringLiteral("^(?:\\s|\\(|--[^\\n]*(?:\\n|$)|/\\*.*?\\*/)*([A-Za-z]+)"),
+        QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = firstWord.match(sql.join(u'\n'));
     if (!m.hasMatch())
         return true; // let the database report what it makes of it
