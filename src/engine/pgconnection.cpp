@@ -215,12 +215,20 @@ private:
             fetch(kFirstBatch);
             return;
         }
-        // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at once,
-        // or the server's message for it.
+        // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at once.
+        // Described before it runs, so that a statement without records is refused unrun.
         finish();
-        m_batch = run(conn, statement);
-        if (PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
+        Result prepared(PQprepare(conn, "", statement.toUtf8().constData(), 0, nullptr));
+        if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+            throw EngineError(PgText::errorMessage(conn, prepared.get()));
+        Result described(PQdescribePrepared(conn, ""));
+        if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
+            throw EngineError(PgText::errorMessage(conn, described.get()));
+        if (PQnfields(described.get()) == 0)
             throw EngineError(QStringLiteral("The statement returns no records"));
+        m_batch.reset(PQexecPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0));
+        if (!m_batch || PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
+            throw EngineError(PgText::errorMessage(conn, m_batch.get()));
         m_rows = PQntuples(m_batch.get());
     }
 

@@ -88,6 +88,9 @@ public:
             if (another)
                 throw EngineError(QStringLiteral("A query holds one statement only"));
         }
+        // Refused before it runs: a dataset over an INSERT would already have inserted.
+        if (sqlite3_column_count(m_stmt.get()) == 0)
+            throw EngineError(QStringLiteral("The statement returns no records"));
         // The first row is read now: an expression column takes its type from its value.
         m_pending = m_stmt.step();
         const int n = sqlite3_column_count(m_stmt.get());

@@ -203,6 +203,8 @@ private Q_SLOTS:
             << "ERROR:  column \"Paris\" does not exist";
         QTest::addRow("syntax") << QStringList { "SELEC 1" }
                                 << "ERROR:  syntax error at or near \"SELEC\"";
+        QTest::addRow("no records")
+            << QStringList { "DELETE FROM alltypes" } << "The statement returns no records";
     }
 
     void errorsCarryTheServerText()

@@ -189,6 +189,8 @@ private Q_SLOTS:
         QTest::addRow("syntax") << QStringList { "SELEC 1" } << "near \"SELEC\": syntax error";
         QTest::addRow("two statements")
             << QStringList { "SELECT 1;", "SELECT 2" } << "A query holds one statement only";
+        QTest::addRow("no records")
+            << QStringList { "DELETE FROM CUSTOMER" } << "The statement returns no records";
     }
 
     void errorsCarryTheEngineText()
