@@ -31,14 +31,20 @@ public:
     QString password() const { return m_password; } // of passwordUser
 
     // Writes DIR/aliases.ini with a POSTGRESQL alias for the server (as passwordUser when
-    // asked; the password is never written) and the extra lines given (other sections);
-    // returns its path.
+    // asked; the password is never written) on the sample database or another, and the extra
+    // lines given (other sections); returns its path.
     QString writeAliasCatalogue(const QString &dir, const QString &alias = QStringLiteral("PGDEMO"),
-        bool asPasswordUser = false, const QStringList &extraLines = {}) const;
+        bool asPasswordUser = false, const QStringList &extraLines = {},
+        const QString &database = QString()) const;
 
     // Runs statements through psql as USER on the sample database (or another); raises nothing,
     // returns psql's error text, empty on success.
     QString psql(const QStringList &statements, const QString &database = QString()) const;
+
+    // A database of the test's own, replacing one of that name, filled by a psql script (such
+    // as the demo's sample-pg.sql) when one is given and readable by passwordUser; returns
+    // psql's error text, empty on success.
+    QString createDatabase(const QString &name, const QString &script = QString()) const;
 
 private:
     QString m_host;

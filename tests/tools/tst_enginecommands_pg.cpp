@@ -15,6 +15,7 @@ using namespace CommandRunner;
 
 namespace {
 const QString kSample = QStringLiteral(VRZT_DEMO_DIR "/sample.db");
+const QString kDatabase = QStringLiteral("vrzt_commands");
 
 QStringList lines(const QByteArray &out)
 {
@@ -59,7 +60,10 @@ private Q_SLOTS:
         QFile work(m_dir.filePath(QStringLiteral("work.db")));
         QVERIFY(work.open(QIODevice::WriteOnly)); // an empty SQLite database
         work.close();
-        m_pg.writeAliasCatalogue(m_dir.path(), QStringLiteral("PGPW"), true);
+        // A copy of the sample data of its own: other tests change tables of the shared one.
+        QCOMPARE(m_pg.createDatabase(kDatabase, QStringLiteral(VRZT_DEMO_DIR "/sample-pg.sql")),
+            QString());
+        m_pg.writeAliasCatalogue(m_dir.path(), QStringLiteral("PGPW"), true, {}, kDatabase);
         QFile pw(m_dir.filePath(QStringLiteral("aliases.ini")));
         QVERIFY(pw.open(QIODevice::ReadOnly));
         const QByteArray pwSection = pw.readAll();
@@ -67,7 +71,15 @@ private Q_SLOTS:
         m_aliases = m_pg.writeAliasCatalogue(m_dir.path(), QStringLiteral("PGDEMO"), false,
             QString::fromUtf8(pwSection + "\n[SQLDEMO]\nTYPE=SQLITE\nDATABASE=" + kSample.toUtf8()
                 + "\n\n[WORK]\nTYPE=SQLITE\nDATABASE=work.db\n")
-                .split(u'\n'));
+                .split(u'\n'),
+            kDatabase);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_pg.available())
+            m_pg.psql({ QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(kDatabase) },
+                QStringLiteral("postgres"));
     }
 
     void tablesOfPostgres()
@@ -187,8 +199,9 @@ private Q_SLOTS:
                     .exitCode
             == 0);
         QCOMPARE(m_pg.psql({ QStringLiteral("DROP TABLE IF EXISTS keepme"),
-                     QStringLiteral("CREATE TABLE keepme (\"Old\" integer)"),
-                     QStringLiteral("INSERT INTO keepme VALUES (42)") }),
+                               QStringLiteral("CREATE TABLE keepme (\"Old\" integer)"),
+                               QStringLiteral("INSERT INTO keepme VALUES (42)") },
+                     kDatabase),
             QString());
 
         for (const char *target : { "PGDEMO:newtable", "PGDEMO:keepme" }) {
