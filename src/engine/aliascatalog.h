@@ -41,8 +41,14 @@ struct AliasDef
 //   USER=clerk
 //   SSLMODE=prefer
 //
-// Lines starting with ";" or "#" are comments. A relative PATH (and a relative SQLite DATABASE)
-// is taken relative to the catalogue's folder. The file is UTF-8, as Linux configuration is.
+// A SQLite alias may add CREATE=TRUE to have a missing database file made (else a missing file
+// is an error); POSTGRESQL aliases pass every other key on to libpq as a connection keyword
+// (HOST, PORT, USER, SSLMODE, PASSFILE, SERVICE, CONNECT_TIMEOUT...; DATABASE is its dbname);
+// an ODBC alias's DATABASE is a data source name or an ODBC connection string. No alias holds
+// a password: libpq finds it in its own sources (~/.pgpass, PGPASSFILE, the service file,
+// PGPASSWORD) or the session asks once. Lines starting with ";" or "#" are comments. A relative
+// PATH (and a relative SQLite DATABASE) is taken relative to the catalogue's folder. The file is
+// UTF-8, as Linux configuration is.
 class TAliasCatalog
 {
 public:

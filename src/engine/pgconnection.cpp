@@ -553,8 +553,11 @@ pg_conn *PgConnection::connect()
             // Server notices ("table does not exist, skipping") are not the user's business.
             PQsetNoticeProcessor(
                 conn, [](void *, const char *) {}, nullptr);
-            // Dates and times in the one form the dataset reads.
-            PQclear(PQexec(conn, "SET DateStyle TO ISO, YMD; SET IntervalStyle TO iso_8601"));
+            // Dates, times and money in the one form the dataset reads, whatever the server's
+            // locale.
+            PQclear(PQexec(conn,
+                "SET DateStyle TO ISO, YMD; SET IntervalStyle TO iso_8601; "
+                "SET lc_monetary TO 'C'"));
             return conn;
         }
         const QString message = PgText::errorMessage(conn, nullptr);
