@@ -73,8 +73,12 @@ QVariant parse(const char *s, int len, int type, const char **rest)
             result = d.startOfDay();
         } else if (len >= 19 && (s[10] == ' ' || s[10] == 'T') && isTime(s + 11, len - 11)) {
             const QTime t = timeOf(s + 11, end, &after);
-            if (d.isValid() && t.isValid())
-                result = QDateTime(d, t);
+            if (d.isValid() && t.isValid()) {
+                // A wall time that the local zone skips (the spring-forward hour) is no local
+                // time at all; it keeps its fields as a UTC time rather than becoming invalid.
+                QDateTime dt(d, t);
+                result = dt.isValid() ? dt : QDateTime(d, t, Qt::UTC);
+            }
         }
     }
     if (rest)

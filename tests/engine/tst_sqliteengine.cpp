@@ -167,6 +167,25 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(0), text);
     }
 
+    void wallTimeInDaylightSavingGap()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        session().execSql(QStringLiteral("OTHER"),
+            { "DROP TABLE IF EXISTS STAMPS;", "CREATE TABLE STAMPS (S DATETIME);",
+                "INSERT INTO STAMPS VALUES ('2021-03-28 02:30:00');" });
+        auto ds = session().openTable(QStringLiteral("OTHER"), QStringLiteral("STAMPS"));
+        const QDateTime dt = ds->asDateTime(0);
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        QVERIFY(dt.isValid());
+        QCOMPARE(dt.date(), QDate(2021, 3, 28));
+        QCOMPARE(dt.time(), QTime(2, 30));
+        QCOMPARE(ds->asText(0), QStringLiteral("2021-03-28T02:30:00"));
+    }
+
     void countOfQueriesThatDoNotNest()
     {
         auto ds = session().openQuery(QStringLiteral("LITE"), { "PRAGMA table_info(CUSTOMER);" });
