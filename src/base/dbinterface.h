@@ -73,6 +73,7 @@ struct TDatasetField
     int displayWidth = 0; // characters
     Qt::Alignment alignment = Qt::AlignLeft;
     QString displayFormat; // empty: the engine's default text
+    QString displayValues; // Booleans: the true and the false text, ";" between; empty: True;False
 };
 
 // An open table or query. Records are read forward; the record count is known before the

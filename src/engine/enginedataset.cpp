@@ -70,9 +70,16 @@ QVariant TEngineDataset::value(int field) const
 
 QString TEngineDataset::asText(int field) const
 {
-    QString text;
-    if (m_cursor && !m_eof && field >= 0 && field < m_fields.size()
-        && m_cursor->fastText(field, text))
-        return text;
+    if (m_cursor && !m_eof && field >= 0 && field < m_fields.size()) {
+        const TDatasetField &f = m_fields.at(field);
+        if (f.def.type == ftBoolean && !f.displayValues.isEmpty()) {
+            const QVariant v = value(field);
+            if (v.typeId() == QMetaType::Bool)
+                return f.displayValues.section(u';', v.toBool() ? 0 : 1, v.toBool() ? 0 : 1);
+        }
+        QString text;
+        if (m_cursor->fastText(field, text))
+            return text;
+    }
     return TDataset::asText(field);
 }

@@ -113,6 +113,8 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(at("Opens")), QStringLiteral("08:30:00"));
         QCOMPARE(ds->asText(at("LastInvoiceDate")), QStringLiteral("1995-01-02T13:45:10"));
         QCOMPARE(ds->asText(at("Active")), QStringLiteral("True"));
+        ds->field(at("Active")).displayValues = QStringLiteral("Yes;No");
+        QCOMPARE(ds->asText(at("Active")), QStringLiteral("Yes"));
         QVERIFY(ds->isNull(at("Remarks")));
         QCOMPARE(ds->field(at("Balance")).alignment, Qt::AlignRight);
         QCOMPARE(ds->field(at("Company")).displayWidth, 30);
