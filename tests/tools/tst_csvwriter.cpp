@@ -1,0 +1,125 @@
+// The CSV writer of vrzt-sql's run commands, over a dataset held in memory.
+
+#include "csvwriter.h"
+
+#include "base/dbinterface.h"
+
+#include <QTimeZone>
+#include <QtTest>
+
+namespace {
+// Rows of values; field types as given.
+class MemoryDataset : public TDataset
+{
+public:
+    MemoryDataset(QList<TFieldDef> defs, QList<QVariantList> rows)
+        : m_rows(std::move(rows))
+    {
+        for (const TFieldDef &d : defs)
+            m_fields.append(TDatasetField { d });
+    }
+    bool isActive() const override { return true; }
+    void close() override { }
+    int fieldCount() const override { return int(m_fields.size()); }
+    TDatasetField &field(int i) override { return m_fields[i]; }
+    const TDatasetField &field(int i) const override { return m_fields.at(i); }
+    qint64 recordCount() override { return m_rows.size(); }
+    void first() override { m_at = 0; }
+    void next() override { ++m_at; }
+    bool eof() const override { return m_at >= m_rows.size(); }
+    QVariant value(int f) const override { return eof() ? QVariant() : m_rows.at(m_at).at(f); }
+
+private:
+    QList<TDatasetField> m_fields;
+    QList<QVariantList> m_rows;
+    qsizetype m_at = 0;
+};
+} // namespace
+
+class TestCsvWriter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void valueText_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("null") << QVariant() << "";
+        QTest::addRow("null date") << QVariant(QMetaType(QMetaType::QDate)) << "";
+        QTest::addRow("date") << QVariant(QDate(2024, 3, 1)) << "2024-03-01";
+        QTest::addRow("date before year 1000") << QVariant(QDate(987, 12, 31)) << "0987-12-31";
+        QTest::addRow("time") << QVariant(QTime(7, 5, 9)) << "07:05:09";
+        QTest::addRow("time with milliseconds")
+            << QVariant(QTime(23, 59, 58, 40)) << "23:59:58.040";
+        QTest::addRow("local date-time, no zone")
+            << QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45))) << "2024-03-01T13:45:00";
+        QTest::addRow("UTC date-time")
+            << QVariant(QDateTime(QDate(2024, 3, 1), QTime(13, 45), Qt::UTC))
+            << "2024-03-01T13:45:00Z";
+        QTest::addRow("date-time west of UTC")
+            << QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 0, 0, 5), Qt::OffsetFromUTC, -9000))
+            << "2024-03-01T08:00:00.005-02:30";
+        QTest::addRow("date-time east of UTC")
+            << QVariant(QDateTime(QDate(2024, 3, 1), QTime(8, 0), QTimeZone(3600 * 5 + 1800)))
+            << "2024-03-01T08:00:00+05:30";
+        QTest::addRow("Boolean") << QVariant(false) << "False";
+        QTest::addRow("bytes") << QVariant(QByteArray("\x00\xff\x10", 3)) << "\\x00ff10";
+        QTest::addRow("float as the shortest exact text")
+            << QVariant(0.1 + 0.2) << "0.30000000000000004";
+        QTest::addRow("big integer")
+            << QVariant(qint64(-9007199254740993LL)) << "-9007199254740993";
+    }
+    void valueText()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(CsvWriter::valueText(value), text);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("written");
+        QTest::addRow("plain, blanks and letters kept") << "Café Müller & Co"
+                                                        << "Café Müller & Co";
+        QTest::addRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::addRow("quotes doubled") << "say \"hi\""
+                                        << "\"say \"\"hi\"\"\"";
+        QTest::addRow("line feed") << "one\ntwo"
+                                   << "\"one\ntwo\"";
+        QTest::addRow("carriage return") << "one\rtwo"
+                                         << "\"one\rtwo\"";
+        QTest::addRow("apostrophe needs none") << "O'Hara"
+                                               << "O'Hara";
+        QTest::addRow("empty") << ""
+                               << "";
+    }
+    void quoting()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, written);
+        QCOMPARE(CsvWriter::quoted(field), written);
+    }
+
+    void wholeDataset()
+    {
+        MemoryDataset data({ { "No", ftInteger }, { "Name, full", ftString },
+                               { "Picture", ftGraphic }, { "Notes", ftMemo } },
+            { { 1, "O'Hara", QByteArray("BM"), "two\r\nlines" },
+                { 2, QVariant(), QVariant(), "" } });
+        QString text;
+        QTextStream out(&text);
+        QCOMPARE(CsvWriter(out).writeAll(data), 2);
+        out.flush();
+        QCOMPARE(text,
+            QStringLiteral("No,\"Name, full\",Picture,Notes\r\n"
+                           "1,O'Hara,\\x424d,\"two\r\nlines\"\r\n"
+                           "2,,,\r\n"));
+        QVERIFY(data.eof());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCsvWriter)
+#include "tst_csvwriter.moc"
