@@ -183,6 +183,11 @@ private Q_SLOTS:
             QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(table + u'2'));
         diff = compareRows(parseCsv(back.out), expected);
         QVERIFY2(diff.isEmpty(), qPrintable(u"copy back into SQLite: " + diff));
+
+        // Types: each copy reads exactly as the table of its own database that was loaded with
+        // declared types (numbers, dates, Booleans and bytes written the same, nulls empty).
+        QCOMPARE(onPg.out, run(QStringLiteral("PGDEMO"), original).out);
+        QCOMPARE(back.out, run(QStringLiteral("SQLDEMO"), original).out);
     }
 
     void failedCopyLeavesNoTableBehind()
