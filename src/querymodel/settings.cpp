@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <map>
 
 namespace {
 
@@ -79,6 +80,27 @@ public:
     {
         setDefault(def);
         return state(section, key);
+    }
+    // SQLF1 ... SQLFn with n = count, empty ones skipped: what reading them one by one gives,
+    // in one pass over the file, so a damaged count cannot make the reading run for ever.
+    QStringList functions(const QString &section, int count) const
+    {
+        const IniFile ini = IniFile::load(m_pf.folders().readPath(m_pf.FileName));
+        std::map<int, QString> found;
+        for (const auto &[key, value] : ini.entries(section)) {
+            if (!key.startsWith(QLatin1String("SQLF"), Qt::CaseInsensitive))
+                continue;
+            bool ok = false;
+            const int n = key.mid(4).toInt(&ok);
+            if (ok && n >= 1 && n <= count && key.mid(4) == QString::number(n))
+                found.try_emplace(n, value.left(TProfile::kMaxValueLength));
+        }
+        QStringList list;
+        for (const auto &[n, value] : found) {
+            if (!value.isEmpty())
+                list.append(value);
+        }
+        return list;
     }
 
 private:
@@ -169,14 +191,7 @@ void TSettingsFile::ReadSettings(TModelerSettings &settings) const
         o.FORCEQUOTETN = r.state(sql, QStringLiteral("FORCEQUOTETN"), QStringLiteral("FALSE"));
 
         const QString funcs = QStringLiteral("SQLFUNCS");
-        o.SQLFunctions.clear();
-        const int count = r.value(funcs, QStringLiteral("FUNCCOUNT"), 0);
-        r.setDefault(QString());
-        for (int i = 1; i <= count; ++i) {
-            const QString f = r.text(funcs, QStringLiteral("SQLF") + QString::number(i));
-            if (!f.isEmpty())
-                o.SQLFunctions.append(f);
-        }
+        o.SQLFunctions = r.functions(funcs, r.value(funcs, QStringLiteral("FUNCCOUNT"), 0));
         if (o.SQLFunctions.isEmpty())
             o.SQLFunctions = TSQLOptions::builtInFunctions();
     } catch (const VrError &e) {
@@ -278,14 +293,8 @@ bool TSettingsFile::ReadProfile(const QString &path, TSQLOptions &options)
         o.FORCEQUOTETN = r.state(opt, QStringLiteral("FORCEQUOTEEXT"));
 
         const QString funcs = QStringLiteral("SQLFUNCTIONS");
-        const int count = r.value(funcs, QStringLiteral("SQLFUNCCOUNT")); // "TRUE" still in force
-        o.SQLFunctions.clear();
-        r.setDefault(QString());
-        for (int i = 1; i <= count; ++i) {
-            const QString f = r.text(funcs, QStringLiteral("SQLF") + QString::number(i));
-            if (!f.isEmpty())
-                o.SQLFunctions.append(f);
-        }
+        // The default still in force is "TRUE": a missing count reads as 1.
+        o.SQLFunctions = r.functions(funcs, r.value(funcs, QStringLiteral("SQLFUNCCOUNT")));
     } catch (const VrError &e) {
         m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
         return false;

@@ -72,6 +72,10 @@ private Q_SLOTS:
             "SQLF1=", "SQLF2=ABS( _Fieldname_ )", "SQLF3=left over" }
                                                       << "funcs"
                                                       << "ABS( _Fieldname_ )";
+        QTest::addRow("a damaged FUNCCOUNT reads the entries there are")
+            << QStringList { "[SQLFUNCS]", "FUNCCOUNT=2000000000", "SQLF1=ONE", "SQLF3=THREE" }
+            << "funcs"
+            << "ONE;THREE";
         QTest::addRow("no usable function gives the built-in ones") << QStringList { "[SQLFUNCS]",
             "FUNCCOUNT=1", "SQLF1=" } << "funcs" << TSQLOptions::builtInFunctions().join(u';');
         QTest::addRow("unknown alignment keeps the current one")
@@ -196,6 +200,9 @@ private Q_SLOTS:
         QTest::addRow("VERSION V 2.02 refused")
             << QStringList { "[VRZT]", "VERSION=V 2.02", "[SQLOPTIONS]", "AS= AS " } << false
             << QStringList { "KEEP" } << "~";
+        QTest::addRow("a damaged SQLFUNCCOUNT reads the entries there are") << QStringList {
+            "[VRZT]", "VERSION=V 2.02a", "[SQLFUNCTIONS]", "SQLFUNCCOUNT=2000000000", "SQLF2=TWO"
+        } << true << QStringList { "TWO" } << " ";
         QTest::addRow("no function entries clear the list")
             << QStringList { "[VRZT]", "VERSION=V 2.02a", "[SQLFUNCTIONS]", "SQLFUNCCOUNT=0" }
             << true << QStringList() << " ";
