@@ -19,8 +19,6 @@ struct ResultDeleter
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-constexpr int kFirstBatch = 200; // a quick first record
-constexpr int kBatch = 8000;
 constexpr qsizetype kCopyBuffer = 256 * 1024;
 
 Result run(pg_conn *conn, const QString &sql)
@@ -137,6 +135,9 @@ QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid
     }
 }
 
+// Rows come one at a time in libpq's single-row mode: the server streams the whole result
+// while the client reads it, with a plain query's plan (a cursor's plan may use no parallel
+// workers), and the client holds one row and its input buffer, never the result.
 class PgCursor : public RowCursor
 {
 public:
@@ -150,9 +151,6 @@ public:
             release(); // a failed statement leaves the link as good as before
             throw;
         }
-        m_fields = fieldsOf(m_batch.get());
-        for (int i = 0; i < m_fields.size(); ++i)
-            m_oids.push_back(PQftype(m_batch.get(), i));
     }
 
     ~PgCursor() override { release(); }
@@ -161,28 +159,35 @@ public:
 
     bool next() override
     {
-        ++m_row;
-        if (m_row < m_rows)
-            return true;
-        if (!m_prefetching)
+        m_row.reset();
+        if (!m_running)
             return false;
-        collect();
-        m_row = 0;
-        return m_rows > 0;
+        pg_conn *conn = m_link->handle();
+        Result r(PQgetResult(conn));
+        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_TUPLES_OK;
+        if (st == PGRES_SINGLE_TUPLE) {
+            m_row = std::move(r);
+            return true;
+        }
+        m_running = false;
+        drain(conn);
+        if (st != PGRES_TUPLES_OK)
+            throw EngineError(PgText::errorMessage(conn, r.get()));
+        return false;
     }
 
     QVariant value(int col) const override
     {
-        return pgValue(m_batch.get(), m_row, col, m_fields.at(col).type, m_oids[col]);
+        return pgValue(m_row.get(), 0, col, m_fields.at(col).type, m_oids[col]);
     }
 
     bool fastText(int col, QString &out) const override
     {
-        const PGresult *r = m_batch.get();
-        if (PQgetisnull(r, m_row, col))
+        const PGresult *r = m_row.get();
+        if (PQgetisnull(r, 0, col))
             return false;
-        const char *s = PQgetvalue(r, m_row, col);
-        const int len = PQgetlength(r, m_row, col);
+        const char *s = PQgetvalue(r, 0, col);
+        const int len = PQgetlength(r, 0, col);
         switch (m_oids[col]) {
         case 20: // integers: the server's digits are the text
         case 21:
@@ -203,21 +208,11 @@ public:
     }
 
 private:
+    // Described before it runs: a statement without records is refused unrun, and the fields
+    // are known even when no row comes.
     void start(const QString &statement)
     {
         pg_conn *conn = m_link->ensure();
-        run(conn, QStringLiteral("BEGIN"));
-        m_inTransaction = true;
-        Result declared(PQexec(conn,
-            QByteArray("DECLARE vrzt_cursor NO SCROLL CURSOR FOR " + statement.toUtf8())
-                .constData()));
-        if (declared && PQresultStatus(declared.get()) == PGRES_COMMAND_OK) {
-            fetch(kFirstBatch);
-            return;
-        }
-        // Not a query a cursor takes (SHOW, EXPLAIN, RETURNING...): its whole result at once.
-        // Described before it runs, so that a statement without records is refused unrun.
-        finish();
         Result prepared(PQprepare(conn, "", statement.toUtf8().constData(), 0, nullptr));
         if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
             throw EngineError(PgText::errorMessage(conn, prepared.get()));
@@ -226,83 +221,45 @@ private:
             throw EngineError(PgText::errorMessage(conn, described.get()));
         if (PQnfields(described.get()) == 0)
             throw EngineError(QStringLiteral("The statement returns no records"));
-        m_batch.reset(PQexecPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0));
-        if (!m_batch || PQresultStatus(m_batch.get()) != PGRES_TUPLES_OK)
-            throw EngineError(PgText::errorMessage(conn, m_batch.get()));
-        m_rows = PQntuples(m_batch.get());
+        m_fields = fieldsOf(described.get());
+        for (int i = 0; i < m_fields.size(); ++i)
+            m_oids.push_back(PQftype(described.get(), i));
+        if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0))
+            throw EngineError(PgText::errorMessage(conn, nullptr));
+        m_running = true;
+        PQsetSingleRowMode(conn);
     }
 
+    static void drain(pg_conn *conn)
+    {
+        while (PGresult *r = PQgetResult(conn))
+            PQclear(r);
+    }
+
+    // Closed before the end: the server stops sending instead of streaming the rest.
     void release()
     {
-        try {
-            finish();
-        } catch (const EngineError &) {
-            // The link is broken; the pool drops it.
+        m_row.reset();
+        if (m_running && m_link && !m_link->isBroken()) {
+            m_running = false;
+            pg_conn *conn = m_link->handle();
+            if (PGcancel *cancel = PQgetCancel(conn)) {
+                char error[256];
+                PQcancel(cancel, error, sizeof error);
+                PQfreeCancel(cancel);
+            }
+            drain(conn);
         }
         if (m_link)
             m_owner.giveBack(std::move(m_link));
     }
 
-    void fetch(int count)
-    {
-        m_batch.reset();
-        m_batch
-            = run(m_link->handle(), QStringLiteral("FETCH FORWARD %1 FROM vrzt_cursor").arg(count));
-        m_rows = PQntuples(m_batch.get());
-        m_requested = count;
-        prefetch();
-    }
-
-    // The server computes the next batch while this one is read.
-    void prefetch()
-    {
-        if (m_rows < m_requested)
-            return; // that was the last one
-        const QByteArray sql = "FETCH FORWARD " + QByteArray::number(kBatch) + " FROM vrzt_cursor";
-        if (!PQsendQuery(m_link->handle(), sql.constData()))
-            throw EngineError(PgText::errorMessage(m_link->handle(), nullptr));
-        m_prefetching = true;
-        m_requested = kBatch;
-    }
-
-    void collect()
-    {
-        pg_conn *conn = m_link->handle();
-        m_prefetching = false;
-        m_batch.reset();
-        Result r(PQgetResult(conn));
-        while (PGresult *more = PQgetResult(conn))
-            PQclear(more);
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-            throw EngineError(PgText::errorMessage(conn, r.get()));
-        m_batch = std::move(r);
-        m_rows = PQntuples(m_batch.get());
-        prefetch();
-    }
-
-    void finish()
-    {
-        if (m_prefetching) {
-            m_prefetching = false;
-            while (PGresult *r = PQgetResult(m_link->handle()))
-                PQclear(r);
-        }
-        if (m_inTransaction && !m_link->isBroken()) {
-            m_inTransaction = false;
-            run(m_link->handle(), QStringLiteral("ROLLBACK"));
-        }
-    }
-
     PgConnection &m_owner;
     std::unique_ptr<PgLink> m_link;
-    Result m_batch;
+    Result m_row;
     QList<TFieldDef> m_fields;
     std::vector<unsigned int> m_oids;
-    int m_rows = 0;
-    int m_row = -1;
-    int m_requested = 0;
-    bool m_prefetching = false;
-    bool m_inTransaction = false;
+    bool m_running = false;
 };
 
 void appendCopyText(QByteArray &out, const QVariant &v)

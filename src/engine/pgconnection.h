@@ -32,9 +32,9 @@ private:
 };
 
 // A PostgreSQL database through libpq. Statements, counts, table lists and copies run on the
-// alias's main connection; each open dataset reads through a server-side cursor on a
-// connection of its own, taken from a pool of idle ones and given back when it closes, so that
-// a dataset being read never blocks a statement or a copy.
+// alias's main connection; each open dataset streams its rows on a connection of its own,
+// taken from a pool of idle ones and given back when it closes, so that a dataset being read
+// never blocks a statement or a copy.
 class PgConnection : public EngineConnection
 {
 public:

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(ds->eof());
     }
 
-    void largeResultsStreamInBatches()
+    void largeResultsStream()
     {
         auto ds = session().openQuery(QStringLiteral("PG"),
             { "SELECT g, 'row ' || g AS label", "FROM generate_series(1, 10000) g",
@@ -184,7 +184,14 @@ private Q_SLOTS:
             QCOMPARE(e.message().section(u'\n', 0, 0), QStringLiteral("ERROR:  division by zero"));
         }
         failing.reset();
-        // A statement a cursor does not take still gives its records.
+        // A dataset closed early stops the server instead of reading the rest (a hundred
+        // million rows here), and its connection serves the next query.
+        auto huge = session().openQuery(QStringLiteral("PG"),
+            { "SELECT a.g FROM generate_series(1, 10000) a(g), generate_series(1, 10000) b(g)" });
+        QCOMPARE(huge->asInteger(0), 1);
+        huge.reset();
+        QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 3" })->asInteger(0), 3);
+        // Statements other than SELECT that return records.
         auto show = session().openQuery(QStringLiteral("PG"), { "SHOW DateStyle" });
         QCOMPARE(show->asText(0), QStringLiteral("ISO, YMD"));
         QCOMPARE(show->recordCount(), 1);
