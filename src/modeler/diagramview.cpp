@@ -190,6 +190,10 @@ void DiagramView::wireShape(TNXTblSh *shape)
 
 void DiagramView::tableAdded(TTableMem &table)
 {
+    if (m_reading > 0) {
+        createShape(table);
+        return;
+    }
     QList<QSize> placed;
     for (const auto &t : m_model.Tables) {
         if (t.get() != &table)
@@ -261,6 +265,18 @@ void DiagramView::setJoinPaintingSuspended(bool suspended)
     m_suspended = suspended;
     if (!suspended)
         m_panel->update();
+}
+
+void DiagramView::scrollToOrigin()
+{
+    m_scrb->horizontalScrollBar()->setValue(0);
+    m_scrb->verticalScrollBar()->setValue(0);
+}
+
+void DiagramView::setCanvasHidden(bool hidden)
+{
+    m_reading = qMax(0, m_reading + (hidden ? 1 : -1));
+    m_panel->setHidden(m_reading > 0);
 }
 
 void DiagramView::centerOnTable(TTableMem &table)
@@ -413,8 +429,7 @@ void DiagramView::zoomOnTable(const std::function<QString()> &chooseLocalAlias)
 
 void DiagramView::adjustModelOrigin()
 {
-    m_scrb->horizontalScrollBar()->setValue(0);
-    m_scrb->verticalScrollBar()->setValue(0);
+    scrollToOrigin();
     QCoreApplication::processEvents();
     QList<QRect> visible;
     for (const auto &t : m_model.Tables) {

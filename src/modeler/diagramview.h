@@ -57,6 +57,9 @@ public:
     void joinsChanged() override;
     void setJoinPaintingSuspended(bool suspended) override;
     void centerOnTable(TTableMem &table) override;
+    void scrollToOrigin() override;
+    // While hidden a file is being read: its tables come with their stored look and place.
+    void setCanvasHidden(bool hidden) override;
 
     // The line of a join, or none when a table is hidden or a joined field has no line inside
     // its shape.
@@ -109,5 +112,6 @@ private:
     QHash<const TTableMem *, TNXTblSh *> m_shapes;
     QPointer<TNXTblSh> m_popupShape;
     bool m_suspended = false;
+    int m_reading = 0; // nested reads: a query file reads its model
     bool m_locked = false;
 };

@@ -82,6 +82,8 @@ void TFDataModeler::buildLayout()
     sgFlds = new QTableWidget(TQueryColumn::kRowCount, 1, central);
     sgFlds->setObjectName(QStringLiteral("sgFlds"));
     sgFlds->horizontalHeader()->setDefaultSectionSize(90);
+    // The style's minimum row height would push the twelfth row out of the designed height.
+    sgFlds->verticalHeader()->setMinimumSectionSize(16);
     sgFlds->verticalHeader()->setDefaultSectionSize(16);
     sgFlds->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QStringList rowCaptions;

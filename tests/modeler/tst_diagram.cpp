@@ -4,6 +4,7 @@
 #include "modeler/panelcanvas.h"
 #include "modeler/touchscroller.h"
 #include "modeler/virtualspacedialog.h"
+#include "querymodel/modelfile.h"
 #include "scriptedprompt.h"
 
 #include <QAction>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void touchScrollClamps();
 
     void newShapesArePlacedStyledAndFitted();
+    void readShapesKeepTheirStoredLookAndPlace();
     void joinIsDrawnBetweenFieldLinesInItsColour();
     void joinFollowsTheFieldLineWhenFieldsAreHidden();
     void joinToAFieldWithoutLineIsNotDrawn();
@@ -224,6 +226,43 @@ void TestDiagram::newShapesArePlacedStyledAndFitted()
     QCOMPARE(c->PopupMenu(), f.view->shapeMenu());
     // The record is the shape's: what is saved is what is shown.
     QCOMPARE(f.customer->Shape.width, c->width());
+}
+
+void TestDiagram::readShapesKeepTheirStoredLookAndPlace()
+{
+    // A model written elsewhere, with looks unlike the new-shape style and places unlike the
+    // placement rule.
+    ScriptedPrompt quiet;
+    TDataModel stored(quiet);
+    TTableMem *t = stored.AddTableFromDefs(QStringLiteral("DBDEMOS"), QStringLiteral("ITEMS"),
+        { { QStringLiteral("ORDERNO"), ftFloat }, { QStringLiteral("QTY"), ftInteger } });
+    t->Shape.top = 140;
+    t->Shape.left = 420;
+    t->Shape.CaptionColor = Colors::clGreen;
+    t->Shape.brushColor = Colors::clYellow;
+    t->Shape.Rounded = false;
+    t->Shape.TwoColumns = false;
+
+    Fixture f;
+    f.view->scrollBox()->verticalScrollBar()->setValue(200);
+    ReadModel(f.model, WriteModel(stored));
+    TNXTblSh *s = f.shape(f.model.Tables.front().get());
+    QVERIFY(s);
+    QCOMPARE(s->pos(), QPoint(420, 140));
+    QCOMPARE(s->CaptionColor(), Colors::clGreen);
+    QCOMPARE(s->BrushColor(), Colors::clYellow);
+    QVERIFY(!s->Rounded());
+    QVERIFY(!s->TwoColumns());
+    QCOMPARE(s->size(), s->naturalSize());
+    QVERIFY(s->isVisible());
+    QVERIFY(f.view->panel()->isVisible());
+    QCOMPARE(f.view->scrollBox()->verticalScrollBar()->value(), 0);
+
+    // Once the read is over, a table added by the user is styled and placed again.
+    TTableMem *added = f.model.AddTableFromDefs(QStringLiteral("DBDEMOS"), QStringLiteral("PARTS"),
+        { { QStringLiteral("PARTNO"), ftFloat } });
+    QVERIFY(f.shape(added)->TwoColumns());
+    QCOMPARE(f.shape(added)->CaptionColor(), f.view->settings().CaptionBKColor);
 }
 
 void TestDiagram::joinIsDrawnBetweenFieldLinesInItsColour()

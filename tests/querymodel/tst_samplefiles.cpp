@@ -76,12 +76,31 @@ void buildSimple1(TDataModel &m)
     QVERIFY(share);
     share->Formula = QStringLiteral("T2.\"AmountPaid\" * T2.\"TaxRate\" / 100");
     share->AttachedTable = o;
+    // Styled as the modeler's diagram styles a new shape with the default settings, so the
+    // sample opens looking like a model saved from the window.
+    const TModelerSettings look;
+    for (TTableMem *t : { c, o, i }) {
+        TShapeLook &s = t->Shape;
+        s.captionFont = look.TitleFont;
+        s.linesFont = look.LinesFont;
+        s.TwoColumns = s.VertLine = s.AutoDrag = true;
+        s.VertLineAl = sa_Right;
+        s.brushColor = look.LinesBKColor;
+        s.penColor = look.PenColor;
+        s.penWidth = look.PenWidth;
+        s.Alignment = look.TitleAlignment;
+        s.Rounded = look.Rounded;
+        s.CaptionColor = look.CaptionBKColor;
+        s.AltColor1 = look.Alternate1;
+        s.AltColor2 = look.Alternate2;
+    }
     c->Shape.left = 20;
     c->Shape.top = 20;
     o->Shape.left = 260;
     o->Shape.top = 60;
     i->Shape.left = 500;
     i->Shape.top = 20;
+    m.ShowJoinText = true;
     m.ShowLogicalFN = true;
     m.ModelComment = QStringList { QStringLiteral("Customers, their orders and the order items"),
         QStringLiteral("of the SQLite sample database.") };
