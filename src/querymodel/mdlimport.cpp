@@ -3,9 +3,38 @@
 #include "base/prompt.h"
 #include "model.h"
 
+#include <algorithm>
+
 TiniFileManagement::TiniFileManagement(const QString &path)
-    : m_ini(IniFile::load(path))
+    : TiniFileManagement(IniFile::load(path))
 { }
+
+TiniFileManagement::TiniFileManagement(IniFile ini)
+    : m_ini(std::move(ini))
+    , m_sections(m_ini.sectionNames())
+{ }
+
+QString TiniFileManagement::joinSection(const QString &section, int j)
+{
+    return section + u'L' + QString::number(j);
+}
+
+QList<int> TiniFileManagement::JoinNumbers(const QString &section, int count) const
+{
+    const QString prefix = (section + u'L').toUpper();
+    QList<int> numbers;
+    for (const QString &name : m_sections) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString rest = name.mid(prefix.size());
+        bool ok = false;
+        const int j = rest.toInt(&ok);
+        if (ok && j >= 1 && j <= count && rest == QString::number(j))
+            numbers.append(j);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
 
 QList<TiniFileManagement::TableEntry> TiniFileManagement::TableEntries() const
 {
@@ -67,13 +96,12 @@ int TiniFileManagement::JoinCount(const QString &section) const
 {
     bool ok = false;
     const int n = m_ini.value(section + u'L', QStringLiteral("N")).value_or(QString()).toInt(&ok);
-    // Every join has a section of its own, so a count beyond the file's lines is damage.
-    return ok && n > 0 ? int(qMin<qsizetype>(n, m_ini.lines().count())) : 0;
+    return ok && n > 0 ? n : 0;
 }
 
 TiniFileManagement::StoredJoin TiniFileManagement::Join(const QString &section, int j) const
 {
-    const QString s = section + u'L' + QString::number(j);
+    const QString s = joinSection(section, j);
     auto v = [&](const char *key) {
         return m_ini.value(s, QString::fromLatin1(key)).value_or(QString());
     };
@@ -119,7 +147,8 @@ bool ImportV1Model(TDataModel &model, const QString &path)
         const QString section = TiniFileManagement::SectionOf(entries.at(i));
         TTableMem *right = model.Tables[i].get();
         const int count = file.JoinCount(section);
-        for (int j = 1; j <= count; ++j) {
+        // Only the join sections there are: a damaged count must not make the import run for ever.
+        for (const int j : file.JoinNumbers(section, count)) {
             const auto stored = file.Join(section, j);
             TTableMem *left = tableNamed(model, stored.T);
             if (!left)

@@ -28,9 +28,7 @@ public:
 
     // Raises FileError when the file cannot be read.
     explicit TiniFileManagement(const QString &path);
-    explicit TiniFileManagement(IniFile ini)
-        : m_ini(std::move(ini))
-    { }
+    explicit TiniFileManagement(IniFile ini);
 
     // The entries of "Tables" with a non-empty value, in file order.
     QList<TableEntry> TableEntries() const;
@@ -46,10 +44,16 @@ public:
     // Logical names and hidden marks of the table's fields from its section.
     void ApplyLogicalNames(TTableMem &table, const QString &section) const;
     int JoinCount(const QString &section) const;
+    // The numbers j of 1 ... count whose join section the file has, ascending: the others
+    // hold no join.
+    QList<int> JoinNumbers(const QString &section, int count) const;
     StoredJoin Join(const QString &section, int j) const;
 
 private:
+    static QString joinSection(const QString &section, int j);
+
     IniFile m_ini;
+    QSet<QString> m_sections;
 };
 
 // Rebuilds the model from a version-1 file: tables added again from their databases, then

@@ -136,6 +136,16 @@ bool IniFile::hasSection(const QString &section) const
     return findSection(section).header >= 0;
 }
 
+QSet<QString> IniFile::sectionNames() const
+{
+    QSet<QString> names;
+    for (const QString &line : m_lines.lines()) {
+        if (const auto name = sectionNameOf(line))
+            names.insert(name->toUpper());
+    }
+    return names;
+}
+
 QList<std::pair<QString, QString>> IniFile::entries(const QString &section) const
 {
     QList<std::pair<QString, QString>> result;

@@ -3,6 +3,7 @@
 #include "base/textlist.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +36,8 @@ public:
     void setValue(const QString &section, const QString &key, const QString &value);
 
     bool hasSection(const QString &section) const;
+    // Every section name, upper-cased, for lookups of many names at once.
+    QSet<QString> sectionNames() const;
     // The KEY=VALUE pairs of a section in file order, duplicates included (comment lines
     // excluded).
     QList<std::pair<QString, QString>> entries(const QString &section) const;

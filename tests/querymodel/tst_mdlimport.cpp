@@ -78,6 +78,12 @@ private Q_SLOTS:
             << "[Tables]\nC=,CUSTOMER,A\n"
             << false << QStringList { "Alias Not Found", "Can't get access to table:  CUSTOMER" }
             << QStringList() << QStringList();
+        QTest::addRow("join sections far apart under a huge count")
+            << "[Tables]\nC=DBDEMOS,CUSTOMER,A\nO=DBDEMOS,ORDERS,B\n[BL]\nN=2000000000\n"
+               "[BL1000000]\nT=CUSTOMER\nS=CustNo\nD=CustNo\n[bl01]\nT=CUSTOMER\nS=OrderNo\nD="
+               "CustNo\n"
+            << true << QStringList() << QStringList { "T1:CUSTOMER:-,-,-,-", "T2:ORDERS:-,-,-,-,-" }
+            << QStringList { "T1.0 T2.1 kind 0 op 0" };
         QTest::addRow("huge join count and garbage")
             << "[Tables]\nC=DBDEMOS,CUSTOMER\n[L]\nN=2000000000\n[x\n=\n"
             << true << QStringList() << QStringList { "T1:CUSTOMER:-,-,-,-" } << QStringList();
