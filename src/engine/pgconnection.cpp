@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
-#include <cstdlib>
+#include <charconv>
 #include <libpq-fe.h>
 #include <vector>
 
@@ -88,8 +88,24 @@ QVariant dateTimeValue(const char *s, int len, int type, unsigned int oid)
     return v;
 }
 
-// Money as the server writes it in its monetary locale: digits and one decimal point, with
-// currency signs and group separators around them; parentheses or a minus for negatives.
+// The server's digits, read without regard to the process's locale (under a decimal comma,
+// strtod would stop at the point).
+double number(const char *s, int len)
+{
+    double v = 0;
+    std::from_chars(s, s + len, v);
+    return v;
+}
+
+qlonglong integer(const char *s, int len)
+{
+    qlonglong v = 0;
+    std::from_chars(s, s + len, v);
+    return v;
+}
+
+// Money as the server writes it in the C monetary locale ("-$1,234.56"): the digits and the
+// point, without the currency sign and the group separators.
 QVariant moneyValue(const char *s, int len)
 {
     QByteArray num;
@@ -101,7 +117,7 @@ QVariant moneyValue(const char *s, int len)
         else if (c == '-' || c == '(')
             negative = true;
     }
-    const double v = std::strtod(num.constData(), nullptr);
+    const double v = number(num.constData(), int(num.size()));
     return negative ? -v : v;
 }
 
@@ -116,10 +132,10 @@ QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid
         return s[0] == 't';
     case ftSmallint:
     case ftInteger:
-        return qlonglong(std::strtoll(s, nullptr, 10));
+        return integer(s, len);
     case ftFloat:
     case ftBCD:
-        return std::strtod(s, nullptr);
+        return number(s, len);
     case ftCurrency:
         return moneyValue(s, len);
     case ftDate:
@@ -598,7 +614,7 @@ std::unique_ptr<RowCursor> PgConnection::openQuery(const QString &sql)
 qint64 PgConnection::tableCount(const QString &table)
 {
     Result r = run(m_main.ensure(), QStringLiteral("SELECT count(*) FROM ") + resolveTable(table));
-    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    return integer(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
 }
 
 qint64 PgConnection::queryCount(const QString &sql)
@@ -606,7 +622,7 @@ qint64 PgConnection::queryCount(const QString &sql)
     Result r = run(m_main.ensure(),
         QStringLiteral("SELECT count(*) FROM (") + SqlText::trimStatement(sql)
             + QStringLiteral("\n) AS vrzt_count"));
-    return std::strtoll(PQgetvalue(r.get(), 0, 0), nullptr, 10);
+    return integer(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
 }
 
 void PgConnection::exec(const QString &sql)
