@@ -526,11 +526,11 @@ pg_conn *PgConnection::connect()
             // Server notices ("table does not exist, skipping") are not the user's business.
             PQsetNoticeProcessor(
                 conn, [](void *, const char *) {}, nullptr);
-            // Dates, times and money in the one form the dataset reads, whatever the server's
-            // locale.
+            // Values in the one form the dataset reads, whatever the server's settings: ISO
+            // dates, money without a locale, bytes in hex, floats with every digit they need.
             PQclear(PQexec(conn,
                 "SET DateStyle TO ISO, YMD; SET IntervalStyle TO iso_8601; "
-                "SET lc_monetary TO 'C'"));
+                "SET lc_monetary TO 'C'; SET bytea_output TO hex; SET extra_float_digits TO 1"));
             return conn;
         }
         const QString message = PgText::errorMessage(conn, nullptr);
