@@ -40,26 +40,32 @@ private Q_SLOTS:
     void initTestCase()
     {
         VRZT_REQUIRE_POSTGRES(m_pg);
-        QCOMPARE(m_pg.psql({ "DROP DATABASE IF EXISTS h3_engine", "CREATE DATABASE h3_engine" },
+        QCOMPARE(m_pg.psql({ "DROP DATABASE IF EXISTS h3_engine", "CREATE DATABASE h3_engine",
+                               // Server settings that would change how values are written.
+                               "ALTER DATABASE h3_engine SET bytea_output = 'escape'",
+                               "ALTER DATABASE h3_engine SET extra_float_digits = 0",
+                               "ALTER DATABASE h3_engine SET DateStyle = 'SQL, DMY'",
+                               "ALTER DATABASE h3_engine SET IntervalStyle = 'postgres_verbose'" },
                      QStringLiteral("postgres")),
             QString());
         QCOMPARE(
-            m_pg.psql({ "CREATE TABLE alltypes (i2 smallint, i4 integer, i8 bigint,"
-                        " num numeric(10,2), numplain numeric, f4 real, f8 double precision,"
-                        " m money, t text, vc varchar(25), vcu varchar, c char(3), b bytea,"
-                        " bo boolean, d date, tm time, tmtz timetz, ts timestamp,"
-                        " tstz timestamptz, iv interval, u uuid, j json, jb jsonb,"
-                        " sr serial)",
-                          "INSERT INTO alltypes VALUES (-2, 40000, 9007199254740993, 1234.56,"
-                          " 0.125, 1.5, 2.25, 12.34, E'tab\\there\\nnext', 'Kauri Divers',"
-                          " 'plain', 'ab', '\\x00ff', true, '1994-03-07', '08:30:15.25',"
-                          " '08:30:00+02', '1995-01-02 13:45:10', '2020-05-01 10:00:00+02',"
-                          " '1 day 02:00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"a\":1}',"
-                          " '[1]')",
-                          "INSERT INTO alltypes (sr) VALUES (DEFAULT)",
-                          "CREATE VIEW bigones AS SELECT i4 FROM alltypes", "CREATE SCHEMA side",
-                          "CREATE TABLE side.extra (x integer)",
-                          "GRANT SELECT ON alltypes TO " + m_pg.passwordUser() },
+            m_pg.psql(
+                { "CREATE TABLE alltypes (i2 smallint, i4 integer, i8 bigint,"
+                  " num numeric(10,2), numplain numeric, f4 real, f8 double precision,"
+                  " m money, t text, vc varchar(25), vcu varchar, c char(3), b bytea,"
+                  " bo boolean, d date, tm time, tmtz timetz, ts timestamp,"
+                  " tstz timestamptz, iv interval, u uuid, j json, jb jsonb,"
+                  " sr serial)",
+                    "INSERT INTO alltypes VALUES (-2, 40000, 9007199254740993, 1234.56,"
+                    " 0.125, 1.5, 0.30000000000000004, 12.34, E'tab\\there\\nnext', 'Kauri Divers',"
+                    " 'plain', 'ab', '\\x00ff', true, '1994-03-07', '08:30:15.25',"
+                    " '08:30:00+02', '1995-01-02 13:45:10', '2020-05-01 10:00:00+02',"
+                    " '1 day 02:00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', '{\"a\":1}',"
+                    " '[1]')",
+                    "INSERT INTO alltypes (sr) VALUES (DEFAULT)",
+                    "CREATE VIEW bigones AS SELECT i4 FROM alltypes", "CREATE SCHEMA side",
+                    "CREATE TABLE side.extra (x integer)",
+                    "GRANT SELECT ON alltypes TO " + m_pg.passwordUser() },
                 QStringLiteral("h3_engine")),
             QString());
 
@@ -130,6 +136,7 @@ private Q_SLOTS:
         QCOMPARE(ds->value(at("i2")), QVariant(qlonglong(-2)));
         QCOMPARE(ds->value(at("i8")), QVariant(qlonglong(9007199254740993)));
         QCOMPARE(ds->value(at("num")), QVariant(1234.56));
+        QCOMPARE(ds->value(at("f8")), QVariant(0.1 + 0.2));
         QCOMPARE(ds->value(at("m")), QVariant(12.34));
         QCOMPARE(ds->asText(at("t")), QStringLiteral("tab\there\nnext"));
         QCOMPARE(ds->asText(at("c")), QStringLiteral("ab "));
