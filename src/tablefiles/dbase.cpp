@@ -142,7 +142,9 @@ bool DbfReader::next()
         if (m_bufferPos + m_recordLength > m_buffer.size()) {
             const qint64 left = (m_recordCount - m_position) * m_recordLength;
             const qint64 want = qMin<qint64>(left, qMax(kReadChunk, m_recordLength));
-            m_buffer = m_file.read(want - want % m_recordLength);
+            m_buffer.resize(want - want % m_recordLength);
+            const qint64 got = m_file.read(m_buffer.data(), m_buffer.size());
+            m_buffer.resize(qMax<qint64>(got, 0));
             m_bufferPos = 0;
             if (m_buffer.size() < m_recordLength)
                 fail(QStringLiteral("the file is truncated"));
@@ -211,6 +213,15 @@ QVariant DbfReader::value(int field) const
     default:
         return memo(QByteArray(p, spec.length), spec.type);
     }
+}
+
+QVariant DbfReader::sqlValue(int field) const
+{
+    if (m_record && field >= 0 && field < m_specs.size() && m_specs[field].type == 'D') {
+        const QVariant d = value(field);
+        return d.isNull() ? d : QVariant(isoDateText(d.toDate().toJulianDay()));
+    }
+    return value(field);
 }
 
 QVariant DbfReader::memo(const QByteArray &pointer, char type) const

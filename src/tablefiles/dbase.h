@@ -15,6 +15,7 @@ public:
     void rewind() override;
     bool next() override;
     QVariant value(int field) const override;
+    QVariant sqlValue(int field) const override;
 
     const QList<DbfFieldSpec> &specs() const { return m_specs; }
     quint8 version() const { return m_version; }

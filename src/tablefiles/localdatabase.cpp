@@ -16,6 +16,7 @@ struct SourceTable
     sqlite3_vtab base {};
     RecordSourceFactory factory;
     qint64 rows = 0;
+    quint64 *columnsUsed = nullptr; // SQLite's colUsed of every plan, or-ed
 };
 
 struct SourceCursor
@@ -113,6 +114,8 @@ struct SourceModule
             auto *table = new SourceTable;
             table->factory = factory;
             table->rows = reader->recordCount();
+            table->columnsUsed = &owner->m_columnsUsed[number];
+            owner->m_rows[number] = table->rows;
             *out = &table->base;
             return SQLITE_OK;
         } catch (const VrError &e) {
@@ -125,6 +128,8 @@ struct SourceModule
     {
         // Every scan is a full one: SQLite tests the constraints itself.
         const auto *table = reinterpret_cast<SourceTable *>(vtab);
+        if (table->columnsUsed)
+            *table->columnsUsed |= info->colUsed;
         info->estimatedRows = qMax<qint64>(table->rows, 1);
         info->estimatedCost = double(info->estimatedRows);
         return SQLITE_OK;
@@ -182,7 +187,7 @@ struct SourceModule
     {
         auto *cursor = reinterpret_cast<SourceCursor *>(cur);
         try {
-            resultValue(ctx, cursor->reader->value(i));
+            resultValue(ctx, cursor->reader->sqlValue(i));
             return SQLITE_OK;
         } catch (const VrError &e) {
             sqlite3_result_error(ctx, e.what(), -1);
@@ -279,41 +284,37 @@ LocalDatabase::Source &LocalDatabase::source(const LocalTableRef &ref)
         throw EngineError(QStringLiteral("Unknown database alias: %1").arg(ref.alias));
     const int number = m_next++;
     m_factories.insert(number, factory);
-    Source s { factory, QStringLiteral("vt_%1").arg(number), {} };
+    Source s { factory, number, QStringLiteral("vt_%1").arg(number), factory()->fields(), {} };
     exec(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING %2(%3)")
              .arg(s.virtualName, QLatin1String(kModule))
              .arg(number));
     return *m_sources.insert(key, s);
 }
 
-QString LocalDatabase::nameFor(const LocalTableRef &ref, bool materialise)
+QString LocalDatabase::copyOf(Source &s, quint64 columns)
 {
-    Source &s = source(ref);
-    if (!materialise)
-        return s.virtualName;
-    if (s.tableName.isEmpty()) {
-        const auto reader = s.factory();
-        QStringList columns;
-        for (const TFieldDef &f : reader->fields())
-            columns.append(sqliteIdentifier(f.name) + u' ' + declaredType(f));
-        const QString name = u'm' + s.virtualName.mid(1);
-        exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, columns.join(u", ")));
-        exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(name, s.virtualName));
-        s.tableName = name;
+    if (columns == 0)
+        columns = 1; // COUNT(*) still needs a column to count rows by
+    const auto found = s.copies.constFind(columns);
+    if (found != s.copies.constEnd())
+        return *found;
+    QStringList defs, names;
+    for (int i = 0; i < s.fields.size(); ++i) {
+        if (!(columns & (quint64(1) << qMin(i, 63))))
+            continue;
+        defs.append(sqliteIdentifier(s.fields[i].name) + u' ' + declaredType(s.fields[i]));
+        names.append(sqliteIdentifier(s.fields[i].name));
     }
-    return s.tableName;
+    const QString name = QStringLiteral("mt_%1_%2").arg(s.number).arg(s.copies.size() + 1);
+    exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u", ")));
+    exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
+             .arg(name, names.join(u", "), s.virtualName));
+    s.copies.insert(columns, name);
+    return name;
 }
 
-sqlite3_stmt *LocalDatabase::prepare(const QString &sql)
+sqlite3_stmt *LocalDatabase::compile(const QString &text)
 {
-    QSet<QString> tables;
-    translateLocalSql(sql, [&tables](const LocalTableRef &ref) {
-        tables.insert(ref.alias.toUpper() + u':' + ref.table.toUpper());
-        return QStringLiteral("t");
-    });
-    const bool materialise = tables.size() > 1;
-    const QString text = translateLocalSql(
-        sql, [this, materialise](const LocalTableRef &ref) { return nameFor(ref, materialise); });
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = text.toUtf8();
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
@@ -322,6 +323,38 @@ sqlite3_stmt *LocalDatabase::prepare(const QString &sql)
         throw EngineError(message);
     }
     return stmt;
+}
+
+sqlite3_stmt *LocalDatabase::prepare(const QString &sql)
+{
+    QHash<QString, int> uses; // references per table
+    translateLocalSql(sql, [&uses](const LocalTableRef &ref) {
+        ++uses[ref.alias.toUpper() + u':' + ref.table.toUpper()];
+        return QStringLiteral("t");
+    });
+    auto streamed = [this](const LocalTableRef &ref) { return source(ref).virtualName; };
+    const QString direct = translateLocalSql(sql, streamed);
+    if (uses.size() == 1 && uses.begin().value() == 1)
+        return compile(direct);
+
+    // A first plan over the streamed tables tells which columns the statement reads.
+    for (Source &s : m_sources)
+        m_columnsUsed[s.number] = 0;
+    sqlite3_finalize(compile(direct));
+    QString largest;
+    qint64 most = -1;
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it) {
+        const qint64 rows = m_rows[m_sources[it.key()].number];
+        if (it.value() == 1 && rows > most) {
+            largest = it.key();
+            most = rows;
+        }
+    }
+    return compile(translateLocalSql(sql, [&](const LocalTableRef &ref) {
+        const QString key = ref.alias.toUpper() + u':' + ref.table.toUpper();
+        Source &s = source(ref);
+        return key == largest ? s.virtualName : copyOf(s, m_columnsUsed[s.number]);
+    }));
 }
 
 QString LocalDatabase::declaredType(const TFieldDef &def)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -16,9 +17,10 @@ struct sqlite3_stmt;
 using RecordSourceFactory = std::function<std::unique_ptr<TableReader>()>;
 
 // SQL over table files: an in-memory SQLite database in which each table a statement names
-// becomes a virtual table over a streaming reader. A statement over two or more tables copies
-// them into temporary tables first (kept on disk by SQLite), so that SQLite can index the join
-// columns; a statement over one table streams it.
+// becomes a virtual table over a streaming reader. In a statement over several tables the
+// largest one is streamed and the others are copied, with only the columns the statement uses,
+// into temporary tables (kept on disk by SQLite), which SQLite indexes on the join columns by
+// itself; a statement over one table streams it.
 class LocalDatabase
 {
 public:
@@ -51,17 +53,22 @@ private:
     struct Source
     {
         RecordSourceFactory factory;
+        int number = 0;
         QString virtualName;
-        QString tableName; // the materialised copy, when made
+        QList<TFieldDef> fields;
+        QHash<quint64, QString> copies; // by the set of columns copied
     };
     Source &source(const LocalTableRef &ref);
-    QString nameFor(const LocalTableRef &ref, bool materialise);
+    QString copyOf(Source &source, quint64 columns);
+    sqlite3_stmt *compile(const QString &sql);
     void exec(const QString &sql);
 
     QString m_folder;
     sqlite3 *m_db = nullptr;
     QHash<QString, Source> m_sources;
     QHash<int, RecordSourceFactory> m_factories; // by the number in the virtual table's name
+    std::map<int, quint64> m_columnsUsed; // by that number; node-based for stable places
+    std::map<int, qint64> m_rows;
     std::function<RecordSourceFactory(const LocalTableRef &)> m_foreign;
     int m_next = 1;
 

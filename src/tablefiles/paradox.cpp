@@ -19,6 +19,7 @@ constexpr qint64 kJulianDayOne = 1721425; // Paradox day 1 is 1 January of the y
 constexpr qint64 kMsPerDay = 86400000;
 constexpr quint32 kNoEncryption = 0xFF00FF00;
 constexpr int kCodePage1252 = 1252;
+constexpr qint64 kReadAhead = 64; // data blocks read at once
 
 enum : quint8 {
     pxAlpha = 0x01,
@@ -100,21 +101,26 @@ std::optional<qint16> getShort(const char *p)
     return qint16(v ^ 0x8000u);
 }
 
-QString bcdText(const char *p, int decimals)
+// The number of a BCD field; std::nullopt for a nibble that is no digit.
+std::optional<double> bcdValue(const char *p, int decimals)
 {
     const bool negative = !(quint8(p[0]) & 0x80);
     const quint8 flip = negative ? 0x0F : 0x00;
-    QString digits;
+    char text[40];
+    int n = 0;
+    if (negative)
+        text[n++] = '-';
     for (int i = 2; i < 34; ++i) {
         const quint8 byte = quint8(p[i / 2]);
         const quint8 nibble = ((i % 2) ? byte & 0x0F : byte >> 4) ^ flip;
         if (nibble > 9)
-            return {};
+            return std::nullopt;
         if (i == 34 - decimals)
-            digits += u'.';
-        digits += QChar(u'0' + nibble);
+            text[n++] = '.';
+        text[n++] = char('0' + nibble);
     }
-    return negative ? u'-' + digits : digits;
+    text[n] = 0;
+    return std::strtod(text, nullptr);
 }
 
 bool putBcd(char *p, double value, int decimals)
@@ -232,7 +238,7 @@ void PxReader::rewind()
 {
     m_nextBlock = m_fileBlocks > 0 ? m_firstBlock : 0;
     m_blocksVisited = 0;
-    m_block.clear();
+    m_block = nullptr;
     m_inBlock = 0;
     m_index = 0;
     m_record = nullptr;
@@ -246,13 +252,22 @@ bool PxReader::loadBlock(quint16 block)
         fail(QStringLiteral("the file is truncated (data block %1 is missing)").arg(block));
     if (++m_blocksVisited > m_physicalBlocks)
         fail(QStringLiteral("the data blocks form a loop"));
-    if (!m_file.seek(m_headerSize + qint64(block - 1) * m_blockSize))
-        fail(m_file.errorString());
-    m_block = m_file.read(m_blockSize);
-    if (m_block.size() < m_blockSize)
-        fail(QStringLiteral("the file is truncated"));
-    m_nextBlock = BinIo::le16(m_block.constData());
-    const int used = qint16(BinIo::le16(m_block.constData() + 4));
+    // Blocks are read in runs: a table written in one go chains them in file order.
+    if (block < m_runFirst || block >= m_runFirst + m_run.size() / m_blockSize) {
+        const qint64 count = qMin<qint64>(kReadAhead, m_physicalBlocks - block + 1);
+        if (!m_file.seek(m_headerSize + qint64(block - 1) * m_blockSize))
+            fail(m_file.errorString());
+        // One buffer for every run: a fresh allocation of this size costs page faults each time.
+        m_run.resize(count * m_blockSize);
+        const qint64 got = m_file.read(m_run.data(), m_run.size());
+        m_run.resize(qMax<qint64>(got, 0));
+        m_runFirst = block;
+        if (m_run.size() < m_blockSize)
+            fail(QStringLiteral("the file is truncated"));
+    }
+    m_block = m_run.constData() + qint64(block - m_runFirst) * m_blockSize;
+    m_nextBlock = BinIo::le16(m_block);
+    const int used = qint16(BinIo::le16(m_block + 4));
     if (used < 0) {
         m_inBlock = 0;
     } else {
@@ -272,7 +287,7 @@ bool PxReader::next()
             return false;
         }
     }
-    m_record = m_block.constData() + kBlockHead + m_index * m_recordSize;
+    m_record = m_block + kBlockHead + m_index * m_recordSize;
     ++m_index;
     return true;
 }
@@ -332,10 +347,8 @@ QVariant PxReader::value(int field) const
     case pxBcd: {
         if (*p == 0)
             return {};
-        const QString text = bcdText(p, spec.size);
-        bool ok = false;
-        const double d = text.toDouble(&ok);
-        return ok ? QVariant(d) : QVariant();
+        const auto d = bcdValue(p, spec.size);
+        return d ? QVariant(*d) : QVariant();
     }
     case pxBytes:
         if (allZero(p, length))
@@ -343,6 +356,33 @@ QVariant PxReader::value(int field) const
         return QByteArray(p, length);
     default:
         return blob(field, p, length);
+    }
+}
+
+QVariant PxReader::sqlValue(int field) const
+{
+    if (!m_record || field < 0 || field >= m_specs.size())
+        return {};
+    const char *p = m_record + m_offsets[field];
+    switch (m_specs[field].type) {
+    case pxDate: {
+        const auto days = getLong(p);
+        return days ? QVariant(isoDateText(*days + kJulianDayOne)) : QVariant();
+    }
+    case pxTime: {
+        const auto v = getLong(p);
+        return v ? QVariant(isoTimeText(*v % kMsPerDay)) : QVariant();
+    }
+    case pxTimestamp: {
+        const auto v = getDouble(p);
+        if (!v || !std::isfinite(*v) || *v < 0 || *v > 4e14)
+            return {};
+        const qint64 ms = qint64(std::llround(*v));
+        return QString(
+            isoDateText(ms / kMsPerDay + kJulianDayOne) + u' ' + isoTimeText(ms % kMsPerDay));
+    }
+    default:
+        return value(field);
     }
 }
 

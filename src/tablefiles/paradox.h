@@ -16,6 +16,7 @@ public:
     void rewind() override;
     bool next() override;
     QVariant value(int field) const override;
+    QVariant sqlValue(int field) const override;
 
     const QList<PxFieldSpec> &specs() const { return m_specs; }
     int fileVersion() const { return m_fileVersion; }
@@ -43,7 +44,9 @@ private:
 
     quint16 m_nextBlock = 0;
     int m_blocksVisited = 0;
-    QByteArray m_block;
+    QByteArray m_run; // consecutive blocks from m_runFirst on
+    qint64 m_runFirst = 0;
+    const char *m_block = nullptr;
     int m_inBlock = 0;
     int m_index = 0;
     const char *m_record = nullptr;

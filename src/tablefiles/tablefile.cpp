@@ -4,8 +4,10 @@
 #include "dbase.h"
 #include "paradox.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
 
 std::optional<TableFormat> tableFormatOf(const QString &fileName)
 {
@@ -32,6 +34,45 @@ std::unique_ptr<TableReader> openTableFile(const QString &fileName)
     }
     throw TableFileError(QStringLiteral("Cannot read table %1: not a dBase, Paradox or ASCII table")
                              .arg(QDir::toNativeSeparators(fileName)));
+}
+
+QVariant TableReader::sqlValue(int field) const
+{
+    const QVariant v = value(field);
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return isoDateText(v.toDate().toJulianDay());
+    case QMetaType::QTime:
+        return isoTimeText(v.toTime().msecsSinceStartOfDay());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return QString(isoDateText(dt.date().toJulianDay()) + u' '
+            + isoTimeText(dt.time().msecsSinceStartOfDay()));
+    }
+    default:
+        return v;
+    }
+}
+
+QString isoDateText(qint64 julianDay)
+{
+    int y = 0, m = 0, d = 0;
+    QDate::fromJulianDay(julianDay).getDate(&y, &m, &d);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
+    return QString::fromLatin1(buf);
+}
+
+QString isoTimeText(qint64 msecs)
+{
+    char buf[16];
+    const int ms = int(msecs % 1000);
+    const int s = int(msecs / 1000);
+    if (ms)
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d.%03d", s / 3600, s / 60 % 60, s % 60, ms);
+    else
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return QString::fromLatin1(buf);
 }
 
 void TableReader::fail(const QString &detail) const

@@ -44,6 +44,10 @@ public:
     virtual bool next() = 0;
     // A field of the current record; only meaningful after next() returned true.
     virtual QVariant value(int field) const = 0;
+    // The same value for SQL: dates, times and timestamps as ISO text ("2024-03-07",
+    // "13:45:10.250", "2024-03-07 13:45:10"), the form SQLite compares and sorts; readers
+    // override it to skip building date objects.
+    virtual QVariant sqlValue(int field) const;
 
 protected:
     explicit TableReader(QString fileName)
@@ -57,6 +61,10 @@ protected:
 private:
     QString m_fileName;
 };
+
+// ISO text of a date (a day number of QDate::toJulianDay) and of milliseconds into a day.
+QString isoDateText(qint64 julianDay);
+QString isoTimeText(qint64 msecs);
 
 // Opens a table file by its extension (.DBF, .DB, .TXT or .ASC).
 std::unique_ptr<TableReader> openTableFile(const QString &fileName);
