@@ -157,6 +157,16 @@ bool DbfReader::next()
     }
 }
 
+qint64 DbfReader::liveRecordCount()
+{
+    rewind();
+    qint64 live = 0;
+    while (next())
+        ++live;
+    rewind();
+    return live;
+}
+
 QVariant DbfReader::value(int field) const
 {
     if (!m_record || field < 0 || field >= m_specs.size())

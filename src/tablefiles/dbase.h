@@ -18,6 +18,8 @@ public:
     QVariant sqlValue(int field) const override;
 
     const QList<DbfFieldSpec> &specs() const { return m_specs; }
+    // The records not marked deleted, found by reading every deletion flag.
+    qint64 liveRecordCount();
     quint8 version() const { return m_version; }
     quint8 languageDriver() const { return m_languageDriver; }
 

@@ -153,6 +153,7 @@ private Q_SLOTS:
     void pxlibReadsOurFiles();
     void asciiTables();
     void codePageInHeader();
+    void deletedRecordsAreSkipped();
 };
 
 void TstTableFiles::roundTrip_data()
@@ -646,6 +647,31 @@ void TstTableFiles::codePageInHeader()
     const QString px = writeSample(dir.path(), TableFormat::Paradox, 7);
     QCOMPARE(PxReader(px).codePage(), 1252);
     QCOMPARE(PxReader(px).fileVersion(), 12);
+}
+
+void TstTableFiles::deletedRecordsAreSkipped()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("del.dbf");
+    DbfWriter writer(path, { { "N", ftInteger, 0 } }, 3);
+    for (int i = 1; i <= 3; ++i)
+        writer.append({ i });
+    writer.finish();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray head = file.read(10);
+    const int headerLength = quint8(head[8]) | quint8(head[9]) << 8;
+    file.seek(headerLength + 12); // the deletion flag of the second record (length 1 + 11)
+    file.write("*");
+    file.close();
+
+    DbfReader reader(path);
+    QCOMPARE(reader.recordCount(), 3);
+    QCOMPARE(reader.liveRecordCount(), 2);
+    QList<int> values;
+    while (reader.next())
+        values.append(reader.value(0).toInt());
+    QCOMPARE(values, (QList<int> { 1, 3 }));
 }
 
 QTEST_GUILESS_MAIN(TstTableFiles)

@@ -231,7 +231,11 @@ QList<TFieldDef> LocalFolderConnection::tableFields(const QString &table)
 
 qint64 LocalFolderConnection::tableCount(const QString &table)
 {
-    return openTableFile(tableFile(table))->recordCount();
+    auto reader = openTableFile(tableFile(table));
+    // A dBase header counts the records marked deleted too, which are never read.
+    if (auto *dbf = dynamic_cast<DbfReader *>(reader.get()))
+        return dbf->liveRecordCount();
+    return reader->recordCount();
 }
 
 std::unique_ptr<RowCursor> LocalFolderConnection::openQuery(const QString &sql)

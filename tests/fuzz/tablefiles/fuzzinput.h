@@ -35,7 +35,9 @@ inline void readFuzzTable(
     try {
         auto reader = openTableFile(table);
         for (int record = 0; record < 5000 && reader->next(); ++record)
-            for (int i = 0; i < reader->fields().size(); ++i)
+            for (int i = 0; i < reader->fields().size(); ++i) {
                 reader->value(i);
+                reader->sqlValue(i);
+            }
     } catch (const TableFileError &) { }
 }
