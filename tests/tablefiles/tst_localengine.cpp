@@ -112,6 +112,7 @@ private Q_SLOTS:
     void copyLimitAbortAndFailure();
     void heterogeneousJoin();
     void heterogeneousJoinWithPostgres();
+    void dbdemosAcrossAliases();
 };
 
 void TstLocalEngine::initTestCase()
@@ -288,6 +289,37 @@ void TstLocalEngine::heterogeneousJoinWithPostgres()
         (QList<QVariantList> {
             { "Unisco", "Bahamas", "FedEx" }, { "Sight Diver", QVariant(), "UPS" } }));
     m_pg.psql({ "DROP TABLE h5_shippers" });
+}
+
+// The demo's Paradox customers, the SQLite sample's orders and the PostgreSQL sample's items
+// give the rows of the same join on the SQLite sample alone.
+void TstLocalEngine::dbdemosAcrossAliases()
+{
+    VRZT_REQUIRE_POSTGRES(m_pg);
+    const QString demo = QStringLiteral(VRZT_DEMO_DIR);
+    QTemporaryDir dir;
+    const QString catalog = m_pg.writeAliasCatalogue(dir.path(), "PGDEMO", false,
+        { "[DBDEMOS]", "TYPE=STANDARD", "PATH=" + demo + "/DBDEMOS", "[SQLDEMO]", "TYPE=SQLITE",
+            "DATABASE=" + demo + "/sample.db" });
+    TEngineSession session(catalog, m_prompt);
+    installLocalTables(session);
+    auto q = openHeterogeneousQuery(session,
+        { "SELECT T1.\"Company\", T2.\"OrderNo\", T3.\"ItemNo\", T3.\"Qty\"",
+            "FROM \":DBDEMOS:CUSTOMER.DB\" T1",
+            "INNER JOIN \":SQLDEMO:ORDERS\" T2 ON T1.\"CustNo\" = T2.\"CustNo\"",
+            "INNER JOIN \":PGDEMO:items\" T3 ON T2.\"OrderNo\" = T3.\"OrderNo\"",
+            "ORDER BY T2.\"OrderNo\", T3.\"ItemNo\"" });
+    auto byHand = session.openQuery("SQLDEMO",
+        { "SELECT c.Company, o.OrderNo, i.ItemNo, i.Qty FROM CUSTOMER c JOIN ORDERS o ON "
+          "o.CustNo = c.CustNo JOIN ITEMS i ON i.OrderNo = o.OrderNo ORDER BY o.OrderNo, "
+          "i.ItemNo" });
+    const QList<QVariantList> expected = readAll(*byHand);
+    QVERIFY(expected.size() > 100);
+    const QList<QVariantList> rows = readAll(*q);
+    QCOMPARE(rows.size(), expected.size());
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(sameValue(expected[r][c], rows[r][c]), qPrintable(QString::number(r)));
 }
 
 QTEST_GUILESS_MAIN(TstLocalEngine)
