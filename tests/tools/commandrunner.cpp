@@ -50,9 +50,14 @@ namespace {
     }
 } // namespace
 
+QString vrztSqlPath()
+{
+    return QStringLiteral(VRZT_SQL_EXE);
+}
+
 Result vrztSql(const QStringList &args, const QStringList &env)
 {
-    return run(QStringLiteral(VRZT_SQL_EXE), args, env);
+    return run(vrztSqlPath(), args, env);
 }
 
 Result sqliteShell(const QString &database, const QString &sql)

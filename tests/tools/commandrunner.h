@@ -15,6 +15,8 @@ struct Result
     QByteArray err;
 };
 
+QString vrztSqlPath();
+
 // vrzt-sql with these arguments, without libpq's password sources of the person running the
 // tests (PGPASSWORD, ~/.pgpass) unless env names them.
 Result vrztSql(const QStringList &args, const QStringList &env = {});

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -268,6 +269,30 @@ private Q_SLOTS:
         }
         const Result shell = sqliteShell(m_work, QStringLiteral("SELECT COUNT(*) FROM PAID"));
         QCOMPARE(parseCsv(shell.out).value(1), QStringList { QStringLiteral("3") });
+    }
+
+    void interruptedCopyLeavesNoTable()
+    {
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(vrztSqlPath(),
+            withAliases({ QStringLiteral("copy"), QStringLiteral("--from"), QStringLiteral("WORK"),
+                QStringLiteral("--sql"),
+                QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                               "LIMIT 20000000) SELECT x AS \"N\", printf('row %d', x) AS \"T\" "
+                               "FROM c"),
+                QStringLiteral("--to"), QStringLiteral("WORK:HUGE") }));
+        // Stopped once the copy is under way: its first progress line is out.
+        QVERIFY(p.waitForReadyRead(60000));
+        p.terminate();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY(p.readAllStandardError().contains("aborted"));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray());
+        const Result tables = vrztSql(withAliases(
+            { QStringLiteral("tables"), QStringLiteral("--alias"), QStringLiteral("WORK") }));
+        QVERIFY(!lines(tables.out).contains(QStringLiteral("HUGE")));
     }
 
     void copyWithUnknownSourceFieldCreatesNothing()

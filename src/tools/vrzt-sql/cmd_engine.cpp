@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <csignal>
+
 namespace {
 
 // The command's options: flags, single values and repeatable values; anything else is an
@@ -169,6 +171,36 @@ void pinLocalTimeZone()
         qputenv("TZ", ":/etc/localtime");
 }
 
+// Ctrl-C (or a TERM) during a copy answers the engine's next progress report with "abort", so
+// the copy rolls back and says so instead of dying in the middle of its transaction.
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+extern "C" void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+class StopOnSignal
+{
+public:
+    StopOnSignal()
+    {
+        g_stopRequested = 0;
+        m_int = std::signal(SIGINT, requestStop);
+        m_term = std::signal(SIGTERM, requestStop);
+    }
+    ~StopOnSignal()
+    {
+        std::signal(SIGINT, m_int);
+        std::signal(SIGTERM, m_term);
+    }
+    bool requested() const { return g_stopRequested != 0; }
+
+private:
+    void (*m_int)(int);
+    void (*m_term)(int);
+};
+
 void writeLines(QTextStream &out, const QStringList &lines)
 {
     for (const QString &l : lines)
@@ -261,9 +293,10 @@ int cmdCopy(CommandContext &ctx)
     // The engine reports every few records: a line when the percentage changes, else at most
     // one a second, and the last report once the copy is done, so a log stays short.
     ProgressLines lines(ctx.err);
-    const TProgressCallback progress = [&lines](qint16 percent, const QString &message) {
+    StopOnSignal stop;
+    const TProgressCallback progress = [&lines, &stop](qint16 percent, const QString &message) {
         lines.report(percent, message);
-        return true;
+        return !stop.requested();
     };
     const qint64 copied = engine.copyTable(*source, request, progress);
     lines.flush();
