@@ -172,11 +172,17 @@ void pinLocalTimeZone()
 }
 
 // Ctrl-C (or a TERM) during a copy answers the engine's next progress report with "abort", so
-// the copy rolls back and says so instead of dying in the middle of its transaction.
+// the copy rolls back and says so instead of dying in the middle of its transaction. A second
+// one ends the program at once, for a copy stuck in a statement that reports nothing.
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-extern "C" void requestStop(int)
+extern "C" void requestStop(int sig)
 {
+    if (g_stopRequested) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
     g_stopRequested = 1;
 }
 
