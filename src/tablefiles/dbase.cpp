@@ -94,7 +94,6 @@ void DbfReader::readHeader()
 
     const QByteArray descriptors = m_file.read(m_headerLength - kHeaderSize);
     int offset = 1;
-    QSet<QString> seen;
     for (int pos = 0; pos + kDescriptorSize <= descriptors.size() && descriptors[pos] != '\r';
          pos += kDescriptorSize) {
         const char *d = descriptors.constData() + pos;
@@ -110,7 +109,6 @@ void DbfReader::readHeader()
         m_specs.append(spec);
         m_offsets.append(offset);
         m_fields.append(def);
-        seen.insert(name.toUpper());
         offset += spec.length;
     }
     if (m_fields.isEmpty())
@@ -259,17 +257,19 @@ QVariant DbfReader::memo(const QByteArray &pointer, char type) const
 QByteArray DbfReader::memoBytes(quint32 block) const
 {
     if (!m_memo) {
-        m_memo = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("DBT")));
-        if (!m_memo->open(QIODevice::ReadOnly))
-            fail(QStringLiteral("its memo file %1 cannot be opened").arg(m_memo->fileName()));
+        auto memo = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("DBT")));
+        if (!memo->open(QIODevice::ReadOnly))
+            fail(QStringLiteral("its memo file %1 cannot be opened").arg(memo->fileName()));
+        m_memo = std::move(memo);
+        m_memoBlockSize = kMemoBlock;
+        if (m_version != 0x83) {
+            m_memo->seek(20);
+            const QByteArray b = m_memo->read(2);
+            if (b.size() == 2 && BinIo::le16(b.constData()) >= 32)
+                m_memoBlockSize = BinIo::le16(b.constData());
+        }
     }
-    int blockSize = kMemoBlock;
-    if (m_version != 0x83) {
-        m_memo->seek(20);
-        const QByteArray b = m_memo->read(2);
-        if (b.size() == 2 && BinIo::le16(b.constData()) >= 32)
-            blockSize = BinIo::le16(b.constData());
-    }
+    const int blockSize = m_memoBlockSize;
     const qint64 start = qint64(block) * blockSize;
     if (start >= m_memo->size() || !m_memo->seek(start))
         fail(QStringLiteral("a memo lies beyond the end of the memo file"));

@@ -30,6 +30,7 @@ private:
 
     mutable QFile m_file;
     mutable std::unique_ptr<QFile> m_memo;
+    mutable int m_memoBlockSize = 0;
     QList<DbfFieldSpec> m_specs;
     QList<int> m_offsets;
     quint8 m_version = 0;

@@ -411,9 +411,10 @@ QVariant PxReader::blob(int field, const char *p, int length) const
 QByteArray PxReader::mbBytes(quint32 offset, quint32 size, bool graphic) const
 {
     if (!m_mb) {
-        m_mb = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("MB")));
-        if (!m_mb->open(QIODevice::ReadOnly))
-            fail(QStringLiteral("its blob file %1 cannot be opened").arg(m_mb->fileName()));
+        auto mb = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("MB")));
+        if (!mb->open(QIODevice::ReadOnly))
+            fail(QStringLiteral("its blob file %1 cannot be opened").arg(mb->fileName()));
+        m_mb = std::move(mb);
     }
     const qint64 block = offset & 0xFFFFFF00u;
     const int index = int(offset & 0xFF);
