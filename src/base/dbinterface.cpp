@@ -54,3 +54,19 @@ bool TDatabaseEngine::isLocalAlias(const QString &alias) const
 {
     return !TextList(aliasParams(alias)).value(QStringLiteral("PATH")).isEmpty();
 }
+
+std::unique_ptr<TDataset> TDatabaseEngine::openQueryParams(
+    const QString &alias, const QStringList &sql, const QVariantList &params)
+{
+    if (!params.isEmpty())
+        throw EngineError(QStringLiteral("This database engine takes no statement values"));
+    return openQuery(alias, sql);
+}
+
+void TDatabaseEngine::execSqlParams(
+    const QString &alias, const QStringList &sql, const QVariantList &params)
+{
+    if (!params.isEmpty())
+        throw EngineError(QStringLiteral("This database engine takes no statement values"));
+    execSql(alias, sql);
+}

@@ -153,6 +153,13 @@ public:
     virtual std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) = 0;
     // A statement that returns no records.
     virtual void execSql(const QString &alias, const QStringList &sql) = 0;
+    // The same with values for the statement's "?" marks, bound by the database and never
+    // spliced into the SQL text: the safe way to store what a user typed. The default takes no
+    // values.
+    virtual std::unique_ptr<TDataset> openQueryParams(
+        const QString &alias, const QStringList &sql, const QVariantList &params);
+    virtual void execSqlParams(
+        const QString &alias, const QStringList &sql, const QVariantList &params);
 
     // Copies the records of source (from its current state, read to the end or to the limit)
     // into a new table, replacing one of that name. Returns the number of records copied.

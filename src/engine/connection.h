@@ -61,6 +61,20 @@ public:
     // The number of records a query returns, counted by the database.
     virtual qint64 queryCount(const QString &sql) = 0;
     virtual void exec(const QString &sql) = 0;
+    // A statement whose "?" marks take these values, bound by the database.
+    virtual std::unique_ptr<RowCursor> openQueryParams(
+        const QString &sql, const QVariantList &params)
+    {
+        if (!params.isEmpty())
+            throw EngineError(QStringLiteral("This database takes no statement values"));
+        return openQuery(sql);
+    }
+    virtual void execParams(const QString &sql, const QVariantList &params)
+    {
+        if (!params.isEmpty())
+            throw EngineError(QStringLiteral("This database takes no statement values"));
+        exec(sql);
+    }
     // Drops a table of that name and creates it with these fields, in a transaction that the
     // sink commits.
     virtual std::unique_ptr<TableSink> createTable(
@@ -73,4 +87,7 @@ namespace SqlText {
 QString trimStatement(const QString &sql);
 // "name" with embedded double quotes doubled.
 QString quoteIdentifier(const QString &name);
+// The "?" marks outside literals, quoted names and comments as $1, $2... (PostgreSQL's form);
+// count receives how many there are.
+QString numberedMarks(const QString &sql, int *count = nullptr);
 } // namespace SqlText

@@ -151,18 +151,92 @@ QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid
     }
 }
 
+// A value as the server reads it in text form (a statement value or a COPY field).
+QByteArray valueText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "t" : "f";
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return "\\x" + v.toByteArray().toHex();
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime:
+        return v.toTime().toString(Qt::ISODateWithMs).toUtf8();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+void appendCopyText(QByteArray &out, const QVariant &v)
+{
+    if (v.isNull()) {
+        out.append("\\N");
+        return;
+    }
+    for (const char c : valueText(v)) {
+        switch (c) {
+        case '\\':
+            out.append("\\\\");
+            break;
+        case '\t':
+            out.append("\\t");
+            break;
+        case '\n':
+            out.append("\\n");
+            break;
+        case '\r':
+            out.append("\\r");
+            break;
+        default:
+            out.append(c);
+        }
+    }
+}
+
+// Statement values: texts that live as long as the call, and null pointers for NULL.
+class ParamTexts
+{
+public:
+    explicit ParamTexts(const QVariantList &params)
+    {
+        for (const QVariant &v : params)
+            m_texts.push_back(v.isNull() ? QByteArray() : valueText(v));
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            m_values.push_back(params.at(int(i)).isNull() ? nullptr : m_texts[i].constData());
+    }
+    int count() const { return int(m_values.size()); }
+    const char *const *values() const { return m_values.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char *> m_values;
+};
+
 // Rows come one at a time in libpq's single-row mode: the server streams the whole result
 // while the client reads it, with a plain query's plan (a cursor's plan may use no parallel
 // workers), and the client holds one row and its input buffer, never the result.
 class PgCursor : public RowCursor
 {
 public:
-    PgCursor(PgConnection &owner, const QString &sql)
+    PgCursor(PgConnection &owner, const QString &sql, const QVariantList &params = {})
         : m_owner(owner)
         , m_link(owner.takeLink())
     {
         try {
-            start(SqlText::trimStatement(sql));
+            start(SqlText::trimStatement(sql), params);
         } catch (const EngineError &) {
             release(); // a failed statement leaves the link as good as before
             throw;
@@ -226,10 +300,12 @@ public:
 private:
     // Described before it runs: a statement without records is refused unrun, and the fields
     // are known even when no row comes.
-    void start(const QString &statement)
+    void start(const QString &statement, const QVariantList &params)
     {
         pg_conn *conn = m_link->ensure();
-        Result prepared(PQprepare(conn, "", statement.toUtf8().constData(), 0, nullptr));
+        const QByteArray text
+            = (params.isEmpty() ? statement : SqlText::numberedMarks(statement)).toUtf8();
+        Result prepared(PQprepare(conn, "", text.constData(), 0, nullptr));
         if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
             throw EngineError(PgText::errorMessage(conn, prepared.get()));
         Result described(PQdescribePrepared(conn, ""));
@@ -240,7 +316,8 @@ private:
         m_fields = fieldsOf(described.get());
         for (int i = 0; i < m_fields.size(); ++i)
             m_oids.push_back(PQftype(described.get(), i));
-        if (!PQsendQueryPrepared(conn, "", 0, nullptr, nullptr, nullptr, 0))
+        const ParamTexts values(params);
+        if (!PQsendQueryPrepared(conn, "", values.count(), values.values(), nullptr, nullptr, 0))
             throw EngineError(PgText::errorMessage(conn, nullptr));
         m_running = true;
         PQsetSingleRowMode(conn);
@@ -277,68 +354,6 @@ private:
     std::vector<unsigned int> m_oids;
     bool m_running = false;
 };
-
-void appendCopyText(QByteArray &out, const QVariant &v)
-{
-    if (v.isNull()) {
-        out.append("\\N");
-        return;
-    }
-    QByteArray text;
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        out.append(v.toBool() ? 't' : 'f');
-        return;
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        out.append(QByteArray::number(v.toLongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        out.append(QByteArray::number(v.toDouble(), 'g', 17));
-        return;
-    case QMetaType::QByteArray:
-        out.append("\\\\x");
-        out.append(v.toByteArray().toHex());
-        return;
-    case QMetaType::QDate:
-        out.append(v.toDate().toString(Qt::ISODate).toUtf8());
-        return;
-    case QMetaType::QTime:
-        out.append(v.toTime().toString(Qt::ISODateWithMs).toUtf8());
-        return;
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        out.append(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8());
-        return;
-    }
-    default:
-        text = v.toString().toUtf8();
-        break;
-    }
-    for (const char c : std::as_const(text)) {
-        switch (c) {
-        case '\\':
-            out.append("\\\\");
-            break;
-        case '\t':
-            out.append("\\t");
-            break;
-        case '\n':
-            out.append("\\n");
-            break;
-        case '\r':
-            out.append("\\r");
-            break;
-        default:
-            out.append(c);
-        }
-    }
-}
 
 // A new table filled with COPY inside one transaction on the alias's main connection.
 class PgSink : public TableSink
@@ -628,6 +643,24 @@ qint64 PgConnection::queryCount(const QString &sql)
 void PgConnection::exec(const QString &sql)
 {
     run(m_main.ensure(), sql);
+}
+
+std::unique_ptr<RowCursor> PgConnection::openQueryParams(
+    const QString &sql, const QVariantList &params)
+{
+    return std::make_unique<PgCursor>(*this, sql, params);
+}
+
+void PgConnection::execParams(const QString &sql, const QVariantList &params)
+{
+    pg_conn *conn = m_main.ensure();
+    const QByteArray text = SqlText::numberedMarks(SqlText::trimStatement(sql)).toUtf8();
+    const ParamTexts values(params);
+    Result r(PQexecParams(
+        conn, text.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0));
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throw EngineError(PgText::errorMessage(conn, r.get()));
 }
 
 std::unique_ptr<TableSink> PgConnection::createTable(

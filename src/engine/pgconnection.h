@@ -49,6 +49,9 @@ public:
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;
     void exec(const QString &sql) override;
+    std::unique_ptr<RowCursor> openQueryParams(
+        const QString &sql, const QVariantList &params) override;
+    void execParams(const QString &sql, const QVariantList &params) override;
     std::unique_ptr<TableSink> createTable(
         const QString &table, const QList<TFieldDef> &fields) override;
 

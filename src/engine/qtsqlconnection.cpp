@@ -27,11 +27,20 @@ QSqlDatabase database(const QString &name)
     throw EngineError(text);
 }
 
-QSqlQuery runQuery(const QString &connection, const QString &sql)
+QSqlQuery runQuery(const QString &connection, const QString &sql, const QVariantList &params = {})
 {
     QSqlQuery q(database(connection));
     q.setForwardOnly(true);
-    if (!q.exec(sql))
+    if (params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(q.lastError());
+        return q;
+    }
+    if (!q.prepare(sql))
+        fail(q.lastError());
+    for (const QVariant &v : params)
+        q.addBindValue(v);
+    if (!q.exec())
         fail(q.lastError());
     return q;
 }
@@ -39,8 +48,8 @@ QSqlQuery runQuery(const QString &connection, const QString &sql)
 class QtSqlCursor : public RowCursor
 {
 public:
-    QtSqlCursor(const QString &connection, const QString &sql)
-        : m_query(runQuery(connection, sql))
+    QtSqlCursor(const QString &connection, const QString &sql, const QVariantList &params = {})
+        : m_query(runQuery(connection, sql, params))
     {
         if (!m_query.isSelect())
             throw EngineError(QStringLiteral("The statement returns no records"));
@@ -216,6 +225,17 @@ qint64 QtSqlConnection::queryCount(const QString &sql)
 void QtSqlConnection::exec(const QString &sql)
 {
     runQuery(m_name, sql);
+}
+
+std::unique_ptr<RowCursor> QtSqlConnection::openQueryParams(
+    const QString &sql, const QVariantList &params)
+{
+    return std::make_unique<QtSqlCursor>(m_name, sql, params);
+}
+
+void QtSqlConnection::execParams(const QString &sql, const QVariantList &params)
+{
+    runQuery(m_name, sql, params);
 }
 
 std::unique_ptr<TableSink> QtSqlConnection::createTable(

@@ -48,6 +48,38 @@ QString quoteIdentifier(const QString &name)
     return u'"' + q + u'"';
 }
 
+QString numberedMarks(const QString &sql, int *count)
+{
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        qsizetype end = i; // last character of a literal, quoted name or comment
+        if (c == u'\'' || c == u'"') {
+            end = sql.indexOf(c, i + 1);
+            while (end >= 0 && end + 1 < sql.size() && sql.at(end + 1) == c)
+                end = sql.indexOf(c, end + 2);
+        } else if (c == u'-' && sql.mid(i, 2) == QLatin1String("--")) {
+            end = sql.indexOf(u'\n', i);
+        } else if (c == u'/' && sql.mid(i, 2) == QLatin1String("/*")) {
+            end = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (end >= 0)
+                ++end;
+        } else if (c == u'?') {
+            out += u'$' + QString::number(++n);
+            continue;
+        }
+        if (end < 0)
+            end = sql.size() - 1;
+        out += sql.mid(i, end - i + 1);
+        i = end;
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
 } // namespace SqlText
 
 TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
@@ -199,6 +231,32 @@ std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const 
 void TEngineSession::execSql(const QString &alias, const QStringList &sql)
 {
     connection(alias)->exec(sql.join(u'\n'));
+}
+
+std::unique_ptr<TDataset> TEngineSession::openQueryParams(
+    const QString &alias, const QStringList &sql, const QVariantList &params)
+{
+    if (alias.isEmpty())
+        throw EngineError(QStringLiteral("A query over several aliases takes no values"));
+    std::shared_ptr<EngineConnection> conn = connection(alias);
+    EngineConnection *c = conn.get();
+    const QString text = sql.join(u'\n');
+    return std::make_unique<TEngineDataset>(
+        conn, alias, QString(), [c, text, params] { return c->openQueryParams(text, params); },
+        [c, text, params] {
+            // Counted through the statement itself: its values are bound, not nested.
+            std::unique_ptr<RowCursor> counting = c->openQueryParams(text, params);
+            qint64 n = 0;
+            while (counting->next())
+                ++n;
+            return n;
+        });
+}
+
+void TEngineSession::execSqlParams(
+    const QString &alias, const QStringList &sql, const QVariantList &params)
+{
+    connection(alias)->execParams(sql.join(u'\n'), params);
 }
 
 qint64 TEngineSession::copyTable(

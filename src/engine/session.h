@@ -55,6 +55,10 @@ public:
     std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) override;
     std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) override;
     void execSql(const QString &alias, const QStringList &sql) override;
+    std::unique_ptr<TDataset> openQueryParams(
+        const QString &alias, const QStringList &sql, const QVariantList &params) override;
+    void execSqlParams(
+        const QString &alias, const QStringList &sql, const QVariantList &params) override;
     qint64 copyTable(TDataset &source, const TCopyRequest &request,
         const TProgressCallback &progress = {}) override;
 

@@ -67,10 +67,83 @@ QVariant boolValue(sqlite3_stmt *stmt, int col, int storage)
     return text(stmt, col);
 }
 
+QByteArray dateText(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate).toUtf8();
+    }
+    default: {
+        const QDateTime dt = v.toDateTime();
+        const QString fmt = dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return dt.toString(fmt).toUtf8();
+    }
+    }
+}
+
+void bindValue(sqlite3_stmt *s, int i, const QVariant &v)
+{
+    if (v.isNull()) {
+        sqlite3_bind_null(s, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(s, i, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(s, i, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(s, i, v.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob64(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::QDateTime: {
+        const QByteArray t = dateText(v);
+        sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        break;
+    }
+    }
+}
+
+// The values for a statement's marks; raises EngineError when their number is not the one the
+// statement takes.
+void bindAll(sqlite3_stmt *s, const QVariantList &params)
+{
+    const int wanted = sqlite3_bind_parameter_count(s);
+    if (wanted != params.size())
+        throw EngineError(
+            QStringLiteral("The statement takes %1 values, not %2").arg(wanted).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(s, i + 1, params.at(i));
+}
+
 class SqliteCursor : public RowCursor
 {
 public:
-    SqliteCursor(SqliteConnection &conn, const QString &sql, const QString &table)
+    SqliteCursor(SqliteConnection &conn, const QString &sql, const QString &table,
+        const QVariantList &params = {})
         : m_sql(sql.toUtf8())
         , m_stmt(conn, m_sql.constData(), int(m_sql.size()), &m_tail)
     {
@@ -88,6 +161,7 @@ public:
             if (another)
                 throw EngineError(QStringLiteral("A query holds one statement only"));
         }
+        bindAll(m_stmt.get(), params);
         // Refused before it runs: a dataset over an INSERT would already have inserted.
         if (sqlite3_column_count(m_stmt.get()) == 0)
             throw EngineError(QStringLiteral("The statement returns no records"));
@@ -209,24 +283,6 @@ private:
     bool m_done = false;
 };
 
-QByteArray dateText(const QVariant &v)
-{
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        return t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate).toUtf8();
-    }
-    default: {
-        const QDateTime dt = v.toDateTime();
-        const QString fmt = dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss");
-        return dt.toString(fmt).toUtf8();
-    }
-    }
-}
-
 class SqliteSink : public TableSink
 {
 public:
@@ -264,7 +320,7 @@ public:
     {
         sqlite3_stmt *s = m_insert->get();
         for (int i = 0; i < row.size(); ++i)
-            bind(s, i + 1, row.at(i));
+            bindValue(s, i + 1, row.at(i));
         m_insert->step();
         sqlite3_reset(s);
     }
@@ -277,48 +333,6 @@ public:
     }
 
 private:
-    static void bind(sqlite3_stmt *s, int i, const QVariant &v)
-    {
-        if (v.isNull()) {
-            sqlite3_bind_null(s, i);
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-            sqlite3_bind_int(s, i, v.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            sqlite3_bind_int64(s, i, v.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            sqlite3_bind_double(s, i, v.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            sqlite3_bind_blob64(s, i, b.constData(), b.size(), SQLITE_TRANSIENT);
-            break;
-        }
-        case QMetaType::QDate:
-        case QMetaType::QTime:
-        case QMetaType::QDateTime: {
-            const QByteArray t = dateText(v);
-            sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        default: {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text64(s, i, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
-    }
-
     SqliteConnection &m_conn;
     std::unique_ptr<Statement> m_insert;
     bool m_open = false;
@@ -397,6 +411,27 @@ std::unique_ptr<RowCursor> SqliteConnection::openTable(const QString &table)
 std::unique_ptr<RowCursor> SqliteConnection::openQuery(const QString &sql)
 {
     return std::make_unique<SqliteCursor>(*this, sql, QString());
+}
+
+std::unique_ptr<RowCursor> SqliteConnection::openQueryParams(
+    const QString &sql, const QVariantList &params)
+{
+    return std::make_unique<SqliteCursor>(*this, sql, QString(), params);
+}
+
+void SqliteConnection::execParams(const QString &sql, const QVariantList &params)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    Statement stmt(*this, utf8.constData(), int(utf8.size()), &tail);
+    if (!stmt)
+        throw EngineError(QStringLiteral("The statement is empty"));
+    for (const char *rest = tail; rest && *rest; ++rest) {
+        if (*rest != ' ' && *rest != '\n' && *rest != '\r' && *rest != '\t' && *rest != ';')
+            throw EngineError(QStringLiteral("A statement with values holds one statement only"));
+    }
+    bindAll(stmt.get(), params);
+    while (stmt.step()) { }
 }
 
 qint64 SqliteConnection::singleInteger(const QString &sql)

@@ -337,6 +337,30 @@ private Q_SLOTS:
         QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 2" })->asInteger(0), 2);
     }
 
+    void statementValuesAreBoundNotSpliced()
+    {
+        const QString hostile = QStringLiteral("x'); DROP TABLE alltypes; --\nline \"2\" ? $1");
+        session().execSql(QStringLiteral("PG"),
+            { "CREATE TABLE store (name varchar(60), body text, stamp timestamp, raw bytea,"
+              " n numeric(10,2))" });
+        session().execSqlParams(QStringLiteral("PG"),
+            { "INSERT INTO store VALUES (?, ?, ?, ?, ?) -- a mark in a comment: ?" },
+            { hostile, QStringLiteral("'?'"), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+                QByteArray("\x00\\\x01", 3), 12.5 });
+        auto ds = session().openQueryParams(QStringLiteral("PG"),
+            { "SELECT body, stamp, raw, n FROM store WHERE name = ? AND '?' = '?'" }, { hostile });
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->asText(0), QStringLiteral("'?'"));
+        QCOMPARE(ds->asText(1), QStringLiteral("2024-05-06T07:08:09"));
+        QCOMPARE(ds->value(2), QVariant(QByteArray("\x00\\\x01", 3)));
+        QCOMPARE(ds->asFloat(3), 12.5);
+        QVERIFY(session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("alltypes")));
+        session().execSqlParams(
+            QStringLiteral("PG"), { "DELETE FROM store WHERE name = ?" }, { QVariant() });
+        QCOMPARE(
+            session().openTable(QStringLiteral("PG"), QStringLiteral("store"))->recordCount(), 1);
+    }
+
     void lostConnectionIsReopened()
     {
         session().tableNames(QStringLiteral("PG")); // the main connection is open

@@ -238,6 +238,31 @@ private Q_SLOTS:
             EngineError, session().execSql(QStringLiteral("LITE"), { "UPDATE MISSING SET X = 1" }));
     }
 
+    void statementValuesAreBoundNotSpliced()
+    {
+        const QString hostile = QStringLiteral("x'); DROP TABLE CUSTOMER; --\nline \"2\" ?");
+        session().execSql(QStringLiteral("OTHER"),
+            { "CREATE TABLE STORE (Name VARCHAR(40), Body MEMO, Stamp DATETIME, Raw BLOB);" });
+        session().execSqlParams(QStringLiteral("OTHER"),
+            { "INSERT INTO STORE VALUES (?, ?, ?, ?) -- a mark in a comment: ?" },
+            { hostile, QStringLiteral("'?'"), QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)),
+                QVariant() });
+        auto ds = session().openQueryParams(QStringLiteral("OTHER"),
+            { "SELECT Body, Stamp, Raw FROM STORE WHERE Name = ? AND '?' = '?'" }, { hostile });
+        QCOMPARE(ds->recordCount(), 1);
+        QCOMPARE(ds->asText(0), QStringLiteral("'?'"));
+        QCOMPARE(ds->asText(1), QStringLiteral("2024-05-06T07:08:09"));
+        QVERIFY(ds->isNull(2));
+        QVERIFY(session().tableNames(QStringLiteral("LITE")).contains(QStringLiteral("CUSTOMER")));
+        try {
+            session().execSqlParams(
+                QStringLiteral("OTHER"), { "DELETE FROM STORE WHERE Name = ?" }, { hostile, 1 });
+            QFAIL("two values for one mark");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.message(), QStringLiteral("The statement takes 1 values, not 2"));
+        }
+    }
+
     void copyWithMappingAndLimit()
     {
         auto src = session().openTable(QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
