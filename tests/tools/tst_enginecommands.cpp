@@ -174,24 +174,32 @@ private Q_SLOTS:
             QString::fromUtf8(r.out), QStringLiteral("CustNo,Company\r\n1007,Café Müller\r\n"));
     }
 
-    void statementsWithoutRecords()
+    void statementsWithAndWithoutRecords()
     {
-        const QStringList statements {
-            QStringLiteral("CREATE TABLE NOTES (\"Id\" INTEGER, \"Text\" VARCHAR(20))"),
+        // In order, each with what run writes: nothing for a statement without records.
+        const QList<std::pair<QString, QByteArray>> steps {
+            { "CREATE TABLE NOTES (\"Id\" INTEGER, \"Text\" VARCHAR(20))", "" },
             // Comments before the first word do not make it a query.
-            QStringLiteral("-- two notes\n/* the second\n without text */ INSERT INTO NOTES "
-                           "VALUES (1, 'first'), (2, NULL)")
+            { "-- two notes\n/* the second\n without text */ INSERT INTO NOTES VALUES (1, "
+              "'first'), (2, NULL)",
+                "" },
+            // A WITH statement is what its main verb is, whatever its parts select.
+            { "WITH n(i, t) AS (SELECT 3, 'a (select) in text') INSERT INTO NOTES SELECT i, t "
+              "FROM n",
+                "" },
+            { "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n LIMIT 2) "
+              "SELECT \"Text\" FROM NOTES, n WHERE \"Id\" = i ORDER BY i",
+                "Text\r\nfirst\r\n\r\n" },
+            { "PRAGMA user_version = 7", "" },
+            { "PRAGMA user_version", "user_version\r\n7\r\n" },
+            { "SELECT * FROM NOTES", "Id,Text\r\n1,first\r\n2,\r\n3,a (select) in text\r\n" },
         };
-        for (const QString &s : statements) {
+        for (const auto &[sql, output] : steps) {
             const Result r = vrztSql(withAliases({ QStringLiteral("run"), QStringLiteral("--alias"),
-                QStringLiteral("WORK"), QStringLiteral("--sql"), s }));
-            QVERIFY2(r.exitCode == 0, r.err.constData());
-            QCOMPARE(r.out, QByteArray());
+                QStringLiteral("WORK"), QStringLiteral("--sql"), sql }));
+            QVERIFY2(r.exitCode == 0, qPrintable(sql + u": " + QString::fromUtf8(r.err)));
+            QCOMPARE(r.out, output);
         }
-        const Result r = vrztSql(
-            withAliases({ QStringLiteral("run"), QStringLiteral("--alias"), QStringLiteral("WORK"),
-                QStringLiteral("--sql"), QStringLiteral("SELECT * FROM NOTES") }));
-        QCOMPARE(r.out, QByteArray("Id,Text\r\n1,first\r\n2,\r\n"));
     }
 
     void errors_data()
