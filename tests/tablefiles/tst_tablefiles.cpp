@@ -149,6 +149,8 @@ private Q_SLOTS:
     void damagedFiles();
     void dbfreadReadsOurFiles_data();
     void dbfreadReadsOurFiles();
+    void gdalReadsOurFiles_data();
+    void gdalReadsOurFiles();
     void pxlibReadsOurFiles_data();
     void pxlibReadsOurFiles();
     void asciiTables();
@@ -524,6 +526,70 @@ void TstTableFiles::dbfreadReadsOurFiles()
     QCOMPARE(theirs[0],
         QStringLiteral("Caf\u00e9 \u20ac O'Hara|-42|7|3.25|2024-02-29|True|"
                        u"first\r\nsecond line"));
+}
+
+void TstTableFiles::gdalReadsOurFiles_data()
+{
+    QTest::addColumn<int>("level");
+    for (int level : { 3, 4, 5 })
+        QTest::addRow("level %d", level) << level;
+}
+
+void TstTableFiles::gdalReadsOurFiles()
+{
+    QFETCH(int, level);
+    const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
+    if (ogrinfo.isEmpty())
+        QSKIP("gdal-bin is not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("CHECK.DBF");
+    DbfWriter writer(path,
+        { { "NAME", ftString, 24 }, { "QTY", ftInteger, 0 }, { "SMALL", ftSmallint, 0 },
+            { "PRICE", ftFloat, 0 }, { "CASH", ftCurrency, 0 }, { "DAY", ftDate, 0 },
+            { "PAID", ftBoolean, 0 } },
+        level);
+    writer.append({ QStringLiteral("Caf\u00e9 \u20ac O'Hara"), -42, 7, 3.25, 1234.5,
+        QDate(2024, 2, 29), true });
+    writer.append(QVariantList(7));
+    writer.append({ "x", 2000000000, -999, -0.001, 0.1, QDate(1900, 1, 1), false });
+    writer.finish();
+
+    // GDAL's text of each value: reals with the declared decimals, dates with slashes,
+    // logicals as T or F; a NULL date is left out.
+    DbfReader reader(path);
+    QStringList ours;
+    while (reader.next()) {
+        for (int i = 0; i < reader.fields().size(); ++i) {
+            const QVariant v = reader.value(i);
+            const DbfFieldSpec &spec = reader.specs()[i];
+            QString text;
+            if (v.isNull())
+                text = QStringLiteral("(null)");
+            else if (spec.type == 'D')
+                text = v.toDate().toString(u"yyyy/MM/dd");
+            else if (spec.type == 'L')
+                text = v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+            else if (v.metaType().id() == QMetaType::Double)
+                text = QString::number(v.toDouble(), 'f', spec.decimals);
+            else
+                text = v.toString();
+            if (!(spec.type == 'D' && v.isNull()))
+                ours << reader.fields()[i].name + u" = " + text;
+        }
+    }
+    QProcess p;
+    p.start(ogrinfo, { "-ro", "-al", "-q", path });
+    QVERIFY(p.waitForFinished(30000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QStringList theirs;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
+        const QString t = line.trimmed();
+        const qsizetype type = t.indexOf(u" (");
+        const qsizetype eq = t.indexOf(u") = ");
+        if (line.startsWith(u"  ") && type > 0 && eq > type)
+            theirs << t.left(type) + u" = " + t.mid(eq + 4);
+    }
+    QCOMPARE(theirs, ours);
 }
 
 void TstTableFiles::pxlibReadsOurFiles_data()
