@@ -367,28 +367,23 @@ public:
         for (const TFieldDef &f : fields)
             columns.append(
                 SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::postgresColumnType(f));
-        run(m_conn, QStringLiteral("BEGIN"));
-        m_open = true;
-        run(m_conn, QStringLiteral("DROP TABLE IF EXISTS ") + name);
-        run(m_conn,
-            QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
-                + columns.join(QStringLiteral(", ")) + u')');
-        run(m_conn, QStringLiteral("COPY ") + name + QStringLiteral(" FROM STDIN"));
-        m_copying = true;
-        m_buffer.reserve(kCopyBuffer + 4096);
+        try {
+            run(m_conn, QStringLiteral("BEGIN"));
+            m_open = true;
+            run(m_conn, QStringLiteral("DROP TABLE IF EXISTS ") + name);
+            run(m_conn,
+                QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
+                    + columns.join(QStringLiteral(", ")) + u')');
+            run(m_conn, QStringLiteral("COPY ") + name + QStringLiteral(" FROM STDIN"));
+            m_copying = true;
+            m_buffer.reserve(kCopyBuffer + 4096);
+        } catch (const EngineError &) {
+            abandon(); // a table that cannot be made leaves no open transaction behind
+            throw;
+        }
     }
 
-    ~PgSink() override
-    {
-        if (!m_open || PQstatus(m_conn) != CONNECTION_OK)
-            return;
-        if (m_copying) {
-            PQputCopyEnd(m_conn, "copy abandoned");
-            while (PGresult *r = PQgetResult(m_conn))
-                PQclear(r);
-        }
-        PQclear(PQexec(m_conn, "ROLLBACK"));
-    }
+    ~PgSink() override { abandon(); }
 
     void append(const QVariantList &row) override
     {
@@ -418,6 +413,20 @@ public:
     }
 
 private:
+    void abandon()
+    {
+        if (!m_open || PQstatus(m_conn) != CONNECTION_OK)
+            return;
+        m_open = false;
+        if (m_copying) {
+            m_copying = false;
+            PQputCopyEnd(m_conn, "copy abandoned");
+            while (PGresult *r = PQgetResult(m_conn))
+                PQclear(r);
+        }
+        PQclear(PQexec(m_conn, "ROLLBACK"));
+    }
+
     void flush()
     {
         if (m_buffer.isEmpty())

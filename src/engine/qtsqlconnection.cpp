@@ -94,35 +94,34 @@ public:
         if (!m_db.transaction())
             fail(m_db.lastError());
         m_open = true;
-        const QString name = conn.quoteTable(table);
-        if (m_db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive)) {
-            QSqlQuery drop(m_db);
-            if (!drop.exec(QStringLiteral("DROP TABLE ") + name))
-                fail(drop.lastError());
+        try {
+            const QString name = conn.quoteTable(table);
+            if (m_db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive)) {
+                QSqlQuery drop(m_db);
+                if (!drop.exec(QStringLiteral("DROP TABLE ") + name))
+                    fail(drop.lastError());
+            }
+            QStringList columns, marks;
+            for (const TFieldDef &f : fields) {
+                columns.append(m_db.driver()->escapeIdentifier(f.name, QSqlDriver::FieldName) + u' '
+                    + FieldTypes::sqlColumnType(f));
+                marks.append(QStringLiteral("?"));
+            }
+            QSqlQuery create(m_db);
+            if (!create.exec(QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
+                    + columns.join(QStringLiteral(", ")) + u')'))
+                fail(create.lastError());
+            m_insert = QSqlQuery(m_db);
+            if (!m_insert.prepare(QStringLiteral("INSERT INTO ") + name
+                    + QStringLiteral(" VALUES (") + marks.join(u',') + u')'))
+                fail(m_insert.lastError());
+        } catch (const EngineError &) {
+            abandon(); // a table that cannot be made leaves no open transaction behind
+            throw;
         }
-        QStringList columns, marks;
-        for (const TFieldDef &f : fields) {
-            columns.append(m_db.driver()->escapeIdentifier(f.name, QSqlDriver::FieldName) + u' '
-                + FieldTypes::sqlColumnType(f));
-            marks.append(QStringLiteral("?"));
-        }
-        QSqlQuery create(m_db);
-        if (!create.exec(QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
-                + columns.join(QStringLiteral(", ")) + u')'))
-            fail(create.lastError());
-        m_insert = QSqlQuery(m_db);
-        if (!m_insert.prepare(QStringLiteral("INSERT INTO ") + name + QStringLiteral(" VALUES (")
-                + marks.join(u',') + u')'))
-            fail(m_insert.lastError());
     }
 
-    ~QtSqlSink() override
-    {
-        if (m_open) {
-            m_insert.finish();
-            m_db.rollback();
-        }
-    }
+    ~QtSqlSink() override { abandon(); }
 
     void append(const QVariantList &row) override
     {
@@ -141,6 +140,15 @@ public:
     }
 
 private:
+    void abandon()
+    {
+        if (m_open) {
+            m_open = false;
+            m_insert.finish();
+            m_db.rollback();
+        }
+    }
+
     QSqlDatabase m_db;
     QSqlQuery m_insert;
     bool m_open = false;

@@ -289,32 +289,30 @@ public:
     SqliteSink(SqliteConnection &conn, const QString &table, const QList<TFieldDef> &fields)
         : m_conn(conn)
     {
-        conn.exec(QStringLiteral("SAVEPOINT vrzt_copy"));
-        m_open = true;
-        QStringList columns, marks;
-        for (const TFieldDef &f : fields) {
-            columns.append(
-                SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::sqliteColumnType(f));
-            marks.append(QStringLiteral("?"));
+        try {
+            conn.exec(QStringLiteral("SAVEPOINT vrzt_copy"));
+            m_open = true;
+            QStringList columns, marks;
+            for (const TFieldDef &f : fields) {
+                columns.append(
+                    SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::sqliteColumnType(f));
+                marks.append(QStringLiteral("?"));
+            }
+            const QString quoted = SqlText::quoteIdentifier(table);
+            conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
+            conn.exec(QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral(" (")
+                + columns.join(QStringLiteral(", ")) + u')');
+            m_insert = std::make_unique<Statement>(conn,
+                (QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" VALUES (")
+                    + marks.join(u',') + u')')
+                    .toUtf8());
+        } catch (const EngineError &) {
+            abandon(); // a table that cannot be made leaves no open transaction behind
+            throw;
         }
-        const QString quoted = SqlText::quoteIdentifier(table);
-        conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
-        conn.exec(QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral(" (")
-            + columns.join(QStringLiteral(", ")) + u')');
-        m_insert = std::make_unique<Statement>(conn,
-            (QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" VALUES (")
-                + marks.join(u',') + u')')
-                .toUtf8());
     }
 
-    ~SqliteSink() override
-    {
-        m_insert.reset();
-        if (m_open) {
-            sqlite3_exec(m_conn.handle(), "ROLLBACK TO vrzt_copy; RELEASE vrzt_copy", nullptr,
-                nullptr, nullptr);
-        }
-    }
+    ~SqliteSink() override { abandon(); }
 
     void append(const QVariantList &row) override
     {
@@ -333,6 +331,16 @@ public:
     }
 
 private:
+    void abandon()
+    {
+        m_insert.reset();
+        if (m_open) {
+            m_open = false;
+            sqlite3_exec(m_conn.handle(), "ROLLBACK TO vrzt_copy; RELEASE vrzt_copy", nullptr,
+                nullptr, nullptr);
+        }
+    }
+
     SqliteConnection &m_conn;
     std::unique_ptr<Statement> m_insert;
     bool m_open = false;

@@ -334,6 +334,14 @@ private Q_SLOTS:
             QVERIFY2(e.message().contains(QLatin1String("not a date")), qPrintable(e.message()));
         }
         QVERIFY(!session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("baddate")));
+
+        // A table that cannot be made leaves the connection out of any transaction.
+        req.tableName = QStringLiteral("twice");
+        req.mapping = { "a=i2", "a=i4" };
+        src->first();
+        QVERIFY_THROWS_EXCEPTION(EngineError, session().copyTable(*src, req));
+        session().execSql(QStringLiteral("PG"), { "CREATE TABLE afterfail (x integer)" });
+        QVERIFY(session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("afterfail")));
         QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 2" })->asInteger(0), 2);
     }
 

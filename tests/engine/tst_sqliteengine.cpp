@@ -334,6 +334,18 @@ private Q_SLOTS:
                 [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 3")); }));
         QVERIFY(!session().tableNames(QStringLiteral("OTHER")).contains(QStringLiteral("NEWONE")));
 
+        // A table that cannot be made (two columns of one name) leaves no transaction open:
+        // what runs next is committed, as another connection sees.
+        req.tableName = QStringLiteral("TWICE");
+        req.mapping = { "A=Company", "A=Country" };
+        QVERIFY_THROWS_EXCEPTION(EngineError, session().copyTable(*src, req));
+        session().execSql(QStringLiteral("OTHER"), { "CREATE TABLE AFTERFAIL (X INTEGER);" });
+        {
+            TEngineSession other(m_dir.filePath(QStringLiteral("aliases.ini")), m_prompt);
+            QVERIFY(
+                other.tableNames(QStringLiteral("OTHER")).contains(QStringLiteral("AFTERFAIL")));
+        }
+
         req.mapping = { "X=NoSuchField" };
         QVERIFY_THROWS_EXCEPTION(EngineError, session().copyTable(*src, req));
         req.mapping.clear();
