@@ -5,6 +5,8 @@
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -32,9 +34,13 @@ public:
             QString &schema = m_schemas[alias.name.toUpper()];
             if (schema.isEmpty()) {
                 schema = QStringLiteral("a%1").arg(m_schemas.size());
-                m_scratch->attach(
-                    m_session.catalog().resolvePath(alias.param(QStringLiteral("DATABASE"))),
-                    schema);
+                const QString file
+                    = m_session.catalog().resolvePath(alias.param(QStringLiteral("DATABASE")));
+                // ATTACH would make a missing file, empty.
+                if (!QFileInfo::exists(file))
+                    throw EngineError(QStringLiteral("SQLite database not found: %1")
+                                          .arg(QDir::toNativeSeparators(file)));
+                m_scratch->attach(file, schema);
             }
             name = SqlText::quoteIdentifier(schema) + u'.' + SqlText::quoteIdentifier(table);
         } else {

@@ -309,6 +309,14 @@ private Q_SLOTS:
 
         QVERIFY_THROWS_EXCEPTION(
             EngineError, session().openQuery(QString(), { "SELECT * FROM \":NOPE:CUSTOMER\"" }));
+        // An alias whose file is missing is an error, and no empty file is made for it.
+        session().addSessionAlias(
+            { QStringLiteral("GONE"), AliasType::Sqlite, QStringLiteral("SQLITE"),
+                { { QStringLiteral("DATABASE"), m_dir.filePath("gone.db") } }, false });
+        QVERIFY_THROWS_EXCEPTION(EngineError,
+            session().openQuery(
+                QString(), { "SELECT * FROM \":GONE:T\" a, \":LITE:CUSTOMER\" b" }));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("gone.db"))));
         QVERIFY_THROWS_EXCEPTION(EngineError, session().openQuery(QString(), { "SELECT 1" }));
     }
 
