@@ -3,6 +3,7 @@
 #include "diagramrules.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -11,6 +12,24 @@ TTouchScroller::TTouchScroller(QWidget *parent)
 {
     setScaledContents(true);
     setMouseTracking(false);
+    setPixmap(defaultPicture());
+}
+
+QPixmap TTouchScroller::defaultPicture()
+{
+    QPixmap picture(40, 25);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    const QRect shapes[] = { { 3, 3, 10, 12 }, { 17, 9, 10, 13 }, { 30, 3, 8, 8 } };
+    p.setPen(Qt::black);
+    p.drawLine(13, 6, 17, 12);
+    p.drawLine(27, 12, 30, 6);
+    for (const QRect &r : shapes) {
+        p.fillRect(r, QColor(0, 255, 255));
+        p.fillRect(r.x(), r.y(), r.width(), 3, QColor(0, 0, 128));
+        p.drawRect(r);
+    }
+    return picture;
 }
 
 void TTouchScroller::setScrollBox(QScrollArea *box)

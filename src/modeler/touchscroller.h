@@ -15,6 +15,10 @@ class TTouchScroller : public QLabel
 public:
     explicit TTouchScroller(QWidget *parent = nullptr);
 
+    // What it shows until the application gives it a picture: a miniature diagram, so the
+    // control does not sit in the tool bar as an empty box.
+    static QPixmap defaultPicture();
+
     QScrollArea *ScrollBox() const { return m_scrollBox; }
     void setScrollBox(QScrollArea *box);
     int MouseX() const { return m_mouse.x(); }
