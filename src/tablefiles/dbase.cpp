@@ -2,6 +2,7 @@
 
 #include "base/ansicodec.h"
 #include "binio.h"
+#include "codepage.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -75,6 +76,8 @@ DbfReader::DbfReader(const QString &fileName)
     rewind();
 }
 
+DbfReader::~DbfReader() = default;
+
 void DbfReader::readHeader()
 {
     const QByteArray head = m_file.read(kHeaderSize);
@@ -87,6 +90,7 @@ void DbfReader::readHeader()
     m_headerLength = BinIo::le16(head.constData() + 8);
     m_recordLength = BinIo::le16(head.constData() + 10);
     m_languageDriver = quint8(head[29]);
+    m_codec = std::make_unique<CodePage>(CodePage::ofDbaseDriver(m_languageDriver));
     if (m_headerLength < kHeaderSize + 1 || m_recordLength < 1)
         fail(QStringLiteral("the header is damaged"));
     if (m_file.size() < m_headerLength)
@@ -97,7 +101,7 @@ void DbfReader::readHeader()
     for (int pos = 0; pos + kDescriptorSize <= descriptors.size() && descriptors[pos] != '\r';
          pos += kDescriptorSize) {
         const char *d = descriptors.constData() + pos;
-        const QString name = AnsiCodec::decode(QByteArray(d, qstrnlen(d, 11)));
+        const QString name = m_codec->decode(QByteArray(d, qstrnlen(d, 11)));
         DbfFieldSpec spec { d[11], quint8(d[16]), quint8(d[17]) };
         const TFieldDef def
             = TableFieldTypes::fromDbase(name, spec.type, spec.length, spec.decimals);
@@ -179,7 +183,7 @@ QVariant DbfReader::value(int field) const
             --n;
         if (n == 0)
             return {};
-        return AnsiCodec::decode(raw.left(n));
+        return m_codec->decode(raw.left(n));
     }
     case 'N':
     case 'F': {
@@ -250,7 +254,7 @@ QVariant DbfReader::memo(const QByteArray &pointer, char type) const
         return {};
     const QByteArray data = memoBytes(block);
     if (type == 'M')
-        return AnsiCodec::decode(data);
+        return m_codec->decode(data);
     return data;
 }
 

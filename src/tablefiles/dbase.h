@@ -5,12 +5,15 @@
 
 #include <QFile>
 
+class CodePage;
+
 // dBase tables: the .DBF file (32-byte header, 32-byte field descriptors, fixed-length records
 // with a deletion flag) and its .DBT memo file of 512-byte blocks.
 class DbfReader : public TableReader
 {
 public:
     explicit DbfReader(const QString &fileName);
+    ~DbfReader() override;
 
     void rewind() override;
     bool next() override;
@@ -29,6 +32,7 @@ private:
     QByteArray memoBytes(quint32 block) const;
 
     mutable QFile m_file;
+    std::unique_ptr<CodePage> m_codec;
     mutable std::unique_ptr<QFile> m_memo;
     mutable int m_memoBlockSize = 0;
     QList<DbfFieldSpec> m_specs;

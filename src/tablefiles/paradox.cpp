@@ -2,6 +2,7 @@
 
 #include "base/ansicodec.h"
 #include "binio.h"
+#include "codepage.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -163,6 +164,8 @@ PxReader::PxReader(const QString &fileName)
     rewind();
 }
 
+PxReader::~PxReader() = default;
+
 void PxReader::readHeader()
 {
     const QByteArray head = m_file.read(kBaseHeader);
@@ -201,6 +204,7 @@ void PxReader::readHeader()
     }
     if (encryption != 0 && encryption != kNoEncryption)
         fail(QStringLiteral("the table is encrypted"));
+    m_codec = std::make_unique<CodePage>(m_codePage);
 
     int pos = dataHeader ? kDataHeader : kBaseHeader;
     const int tableNameLength = m_fileVersion >= 12 ? 261 : 79;
@@ -214,7 +218,7 @@ void PxReader::readHeader()
         const int end = all.indexOf('\0', namePos);
         if (end < 0)
             fail(QStringLiteral("the field list is damaged"));
-        const QString name = AnsiCodec::decode(all.mid(namePos, end - namePos));
+        const QString name = m_codec->decode(all.mid(namePos, end - namePos));
         namePos = end + 1;
         const PxFieldSpec spec { quint8(info[i * 2]), quint8(info[i * 2 + 1]) };
         const auto def = TableFieldTypes::fromParadox(name, spec.type, spec.size);
@@ -304,7 +308,7 @@ QVariant PxReader::value(int field) const
         const int n = qstrnlen(p, length);
         if (n == 0)
             return {};
-        return AnsiCodec::decode(QByteArray(p, n));
+        return m_codec->decode(QByteArray(p, n));
     }
     case pxDate: {
         const auto days = getLong(p);
@@ -404,7 +408,7 @@ QVariant PxReader::blob(int field, const char *p, int length) const
         data = mbBytes(offset, size, type == pxGraphic);
     }
     if (type == pxMemo || type == pxFmtMemo)
-        return AnsiCodec::decode(data);
+        return m_codec->decode(data);
     return data;
 }
 

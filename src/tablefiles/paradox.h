@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+class CodePage;
+
 // Paradox tables: the .DB file (a header block with the field list, then a chain of data blocks
 // of 1 to 32 KB) and its .MB file of 4 KB blob blocks. Numbers are stored big-endian with the
 // sign bit flipped, so that an all-zero field is NULL.
@@ -12,6 +14,7 @@ class PxReader : public TableReader
 {
 public:
     explicit PxReader(const QString &fileName);
+    ~PxReader() override;
 
     void rewind() override;
     bool next() override;
@@ -30,6 +33,7 @@ private:
     QByteArray mbBytes(quint32 offset, quint32 size, bool graphic) const;
 
     mutable QFile m_file;
+    std::unique_ptr<CodePage> m_codec;
     mutable std::unique_ptr<QFile> m_mb;
     QList<PxFieldSpec> m_specs;
     QList<int> m_offsets;

@@ -156,6 +156,8 @@ private Q_SLOTS:
     void asciiTables();
     void codePageInHeader();
     void deletedRecordsAreSkipped();
+    void foreignCodePages_data();
+    void foreignCodePages();
 };
 
 void TstTableFiles::roundTrip_data()
@@ -738,6 +740,50 @@ void TstTableFiles::deletedRecordsAreSkipped()
     while (reader.next())
         values.append(reader.value(0).toInt());
     QCOMPARE(values, (QList<int> { 1, 3 }));
+}
+
+void TstTableFiles::foreignCodePages_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("codePage"); // dBase: language driver byte; Paradox: code page
+    QTest::addColumn<QString>("expected");
+    QTest::addRow("dBase DOS Latin-1 (850)") << int(TableFormat::DBase) << 0x02 << "\u00e9\u00a3";
+    QTest::addRow("dBase without a driver reads as 1252")
+        << int(TableFormat::DBase) << 0x00 << "\u201a\u0153";
+    QTest::addRow("Paradox DOS US (437)") << int(TableFormat::Paradox) << 437 << "\u00e9\u00a3";
+    QTest::addRow("Paradox Windows 1252") << int(TableFormat::Paradox) << 1252 << "\u201a\u0153";
+}
+
+void TstTableFiles::foreignCodePages()
+{
+    QFETCH(int, format);
+    QFETCH(int, codePage);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const bool dbase = TableFormat(format) == TableFormat::DBase;
+    const QString path = dir.filePath(dbase ? "CP.DBF" : "CP.DB");
+    auto writer = createWriter(TableFormat(format), path, { { "S", ftString, 2 } }, 0);
+    writer->append({ "AB" });
+    writer->finish();
+    writer.reset();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    const qsizetype at = bytes.lastIndexOf("AB");
+    bytes[at] = char(0x82);
+    bytes[at + 1] = char(0x9C);
+    if (dbase) {
+        bytes[29] = char(codePage);
+    } else {
+        bytes[0x6A] = char(codePage & 0xFF);
+        bytes[0x6B] = char(codePage >> 8);
+    }
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    auto reader = openTableFile(path);
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0).toString(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstTableFiles)
