@@ -586,8 +586,16 @@ std::unique_ptr<PgLink> PgConnection::takeLink()
 
 void PgConnection::giveBack(std::unique_ptr<PgLink> link)
 {
-    if (link && !link->isBroken())
+    if (!link)
+        return;
+    if (!link->isBroken()) {
         m_idle.append(link.release());
+        return;
+    }
+    // One lost connection says the server went away: the idle ones are as dead, and the
+    // next dataset should not meet the same message again.
+    qDeleteAll(m_idle);
+    m_idle.clear();
 }
 
 QStringList PgConnection::tableNames(bool systemTables)

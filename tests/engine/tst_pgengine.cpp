@@ -372,20 +372,40 @@ private Q_SLOTS:
     void lostConnectionIsReopened()
     {
         session().tableNames(QStringLiteral("PG")); // the main connection is open
+        {
+            // Three idle dataset connections in the pool.
+            auto a = session().openQuery(QStringLiteral("PG"), { "SELECT 1" });
+            auto b = session().openQuery(QStringLiteral("PG"), { "SELECT 1" });
+            auto c = session().openQuery(QStringLiteral("PG"), { "SELECT 1" });
+        }
         auto killer = session().openQuery(QStringLiteral("PG"),
             { "SELECT pg_terminate_backend(pid) FROM pg_stat_activity",
                 "WHERE datname = current_database() AND pid <> pg_backend_pid()" });
-        QVERIFY(!killer->eof());
+        while (!killer->eof())
+            killer->next();
         killer.reset();
+        auto isLost = [](const EngineError &e) {
+            return e.message().contains(QLatin1String("terminat"))
+                || e.message().contains(QLatin1String("closed"));
+        };
         try {
             session().tableNames(QStringLiteral("PG"));
             QFAIL("a dead connection answered");
         } catch (const EngineError &e) {
-            QVERIFY2(e.message().contains(QLatin1String("terminat"))
-                    || e.message().contains(QLatin1String("closed")),
-                qPrintable(e.message()));
+            QVERIFY2(isLost(e), qPrintable(e.message()));
         }
         QVERIFY(session().tableNames(QStringLiteral("PG")).contains(QStringLiteral("alltypes")));
+
+        // The killer's own connection lives on; the next idle one is dead and says so once,
+        // and the pool then drops the other dead ones.
+        auto alive = session().openQuery(QStringLiteral("PG"), { "SELECT 1" });
+        try {
+            session().openQuery(QStringLiteral("PG"), { "SELECT 2" });
+            QFAIL("a dead connection answered");
+        } catch (const EngineError &e) {
+            QVERIFY2(isLost(e), qPrintable(e.message()));
+        }
+        QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 3" })->asInteger(0), 3);
     }
 
     void passwordAskedOnceAndNeverWritten()
