@@ -83,3 +83,10 @@ QString TEngineDataset::asText(int field) const
     }
     return TDataset::asText(field);
 }
+
+QVariant TEngineDataset::exactValue(int field) const
+{
+    if (!m_cursor || m_eof || field < 0 || field >= m_fields.size())
+        return QVariant();
+    return m_cursor->exactValue(field);
+}

@@ -32,6 +32,8 @@ public:
     bool eof() const override { return m_eof; }
     QVariant value(int field) const override;
     QString asText(int field) const override;
+    // What a copy writes: value(), but decimals with all their digits.
+    QVariant exactValue(int field) const;
 
     QString aliasName() const { return m_alias; }
     QString tableName() const override { return m_table; }

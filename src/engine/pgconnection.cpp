@@ -271,6 +271,14 @@ public:
         return pgValue(m_row.get(), 0, col, m_fields.at(col).type, m_oids[col]);
     }
 
+    QVariant exactValue(int col) const override
+    {
+        const PGresult *r = m_row.get();
+        if (m_oids[col] != 1700 || PQgetisnull(r, 0, col))
+            return value(col);
+        return QString::fromLatin1(PQgetvalue(r, 0, col), PQgetlength(r, 0, col));
+    }
+
     bool fastText(int col, QString &out) const override
     {
         const PGresult *r = m_row.get();

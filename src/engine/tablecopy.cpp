@@ -1,5 +1,7 @@
 #include "tablecopy.h"
 
+#include "enginedataset.h"
+
 namespace TableCopy {
 
 namespace {
@@ -64,11 +66,13 @@ qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint6
     qint64 copied = 0;
     QVariantList row;
     row.reserve(map.size());
+    // The engine's own datasets give decimals with every digit; a double would round them.
+    const auto *exact = dynamic_cast<const TEngineDataset *>(&source);
     report(progress, 0);
     while (!source.eof() && (limit <= 0 || copied < limit)) {
         row.clear();
         for (const ColumnMap &c : map)
-            row.append(source.value(c.source));
+            row.append(exact ? exact->exactValue(c.source) : source.value(c.source));
         sink.append(row);
         ++copied;
         if (copied % kProgressEvery == 0)

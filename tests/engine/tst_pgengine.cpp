@@ -310,6 +310,23 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(2), QStringLiteral("1995-01-02T13:45:10"));
     }
 
+    void decimalsKeepEveryDigitInCopies()
+    {
+        session().execSql(QStringLiteral("PG"),
+            { "CREATE TABLE wide (n numeric(38,2));",
+                "INSERT INTO wide VALUES (12345678901234567.89), (NULL);" });
+        auto src = session().openTable(QStringLiteral("PG"), QStringLiteral("wide"));
+        TCopyRequest req;
+        req.database = QStringLiteral("PG");
+        req.tableName = QStringLiteral("wide_copy");
+        QCOMPARE(session().copyTable(*src, req), 2);
+        auto back = session().openQuery(
+            QStringLiteral("PG"), { "SELECT n::text, n IS NULL FROM wide_copy ORDER BY n" });
+        QCOMPARE(back->asText(0), QStringLiteral("12345678901234567.89"));
+        back->next();
+        QCOMPARE(back->asText(1), QStringLiteral("True"));
+    }
+
     void abortedOrFailedCopyLeavesNoTable()
     {
         auto src = session().openTable(QStringLiteral("PG"), QStringLiteral("alltypes"));
