@@ -250,9 +250,9 @@ void LocalDatabase::exec(const QString &sql)
     }
 }
 
-QString LocalDatabase::findTableFile(const QString &table) const
+QString LocalDatabase::findTableFile(const QString &folder, const QString &table)
 {
-    const QDir dir(m_folder);
+    const QDir dir(folder);
     const QStringList files = dir.entryList(QDir::Files);
     const bool hasExtension = tableFormatOf(table).has_value();
     const QStringList candidates = hasExtension

@@ -44,7 +44,8 @@ public:
 
     // The file a local table reference stands for: an exact file name, or a bare name with
     // .DB, .DBF, .TXT or .ASC, without regard to case; empty when there is none.
-    QString findTableFile(const QString &table) const;
+    QString findTableFile(const QString &table) const { return findTableFile(m_folder, table); }
+    static QString findTableFile(const QString &folder, const QString &table);
 
     // SQLite's declared type for a field, as the engine reads declared types back.
     static QString declaredType(const TFieldDef &def);

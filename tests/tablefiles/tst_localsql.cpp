@@ -261,7 +261,7 @@ void TstLocalSql::heterogeneousJoin()
                                                        : QString();
         if (folder.isEmpty())
             return {};
-        const QString file = LocalDatabase(folder).findTableFile(ref.table);
+        const QString file = LocalDatabase::findTableFile(folder, ref.table);
         return [file] { return openTableFile(file); };
     });
     const QStringList result = rows(db,

@@ -213,7 +213,7 @@ QStringList LocalFolderConnection::tableNames(bool)
 
 QString LocalFolderConnection::tableFile(const QString &table) const
 {
-    const QString file = LocalDatabase(m_folder).findTableFile(table);
+    const QString file = LocalDatabase::findTableFile(m_folder, table);
     if (file.isEmpty())
         throw EngineError(QStringLiteral("Table does not exist: %1").arg(table));
     return file;
@@ -288,7 +288,7 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
         const AliasDef &def = session.alias(ref.alias);
         if (isFolderAlias(def)) {
             const QString folder = session.catalog().resolvePath(def.param(QStringLiteral("PATH")));
-            const QString file = LocalDatabase(folder).findTableFile(ref.table);
+            const QString file = LocalDatabase::findTableFile(folder, ref.table);
             if (file.isEmpty())
                 throw EngineError(
                     QStringLiteral("Table does not exist: %1:%2").arg(def.name, ref.table));
