@@ -24,8 +24,8 @@ public:
     virtual bool next() = 0;
     // A value of the current record; a null QVariant for NULL.
     virtual QVariant value(int column) const = 0;
-    // The value as a copy writes it: a decimal keeps every digit the database holds (as text),
-    // where value() gives the nearest double.
+    // The value as a copy writes it: decimals and fractions of a second keep every digit the
+    // database holds (as text), where value() gives the nearest double or millisecond.
     virtual QVariant exactValue(int column) const { return value(column); }
     // The dataset's text of a value (as TDataset::asText gives it) straight from the text the
     // database holds, without building a QVariant or a date; false to format value() instead.

@@ -274,7 +274,9 @@ public:
     QVariant exactValue(int col) const override
     {
         const PGresult *r = m_row.get();
-        if (m_oids[col] != 1700 || PQgetisnull(r, 0, col))
+        // numeric, and time and timestamp with their microseconds (a QTime holds milliseconds)
+        const unsigned int oid = m_oids[col];
+        if ((oid != 1700 && oid != 1083 && oid != 1114) || PQgetisnull(r, 0, col))
             return value(col);
         return QString::fromLatin1(PQgetvalue(r, 0, col), PQgetlength(r, 0, col));
     }

@@ -310,19 +310,21 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(2), QStringLiteral("1995-01-02T13:45:10"));
     }
 
-    void decimalsKeepEveryDigitInCopies()
+    void copiesKeepEveryDigit()
     {
         session().execSql(QStringLiteral("PG"),
-            { "CREATE TABLE wide (n numeric(38,2));",
-                "INSERT INTO wide VALUES (12345678901234567.89), (NULL);" });
+            { "CREATE TABLE wide (n numeric(38,2), t timestamp);",
+                "INSERT INTO wide VALUES (12345678901234567.89, '2020-01-02 03:04:05.123456'),"
+                " (NULL, NULL);" });
         auto src = session().openTable(QStringLiteral("PG"), QStringLiteral("wide"));
         TCopyRequest req;
         req.database = QStringLiteral("PG");
         req.tableName = QStringLiteral("wide_copy");
         QCOMPARE(session().copyTable(*src, req), 2);
-        auto back = session().openQuery(
-            QStringLiteral("PG"), { "SELECT n::text, n IS NULL FROM wide_copy ORDER BY n" });
+        auto back = session().openQuery(QStringLiteral("PG"),
+            { "SELECT n::text, n IS NULL, t::text FROM wide_copy ORDER BY n" });
         QCOMPARE(back->asText(0), QStringLiteral("12345678901234567.89"));
+        QCOMPARE(back->asText(2), QStringLiteral("2020-01-02 03:04:05.123456"));
         back->next();
         QCOMPARE(back->asText(1), QStringLiteral("True"));
     }
