@@ -237,6 +237,17 @@ public:
         }
     }
 
+    // Stored date and time texts as they are, fractions of a second beyond milliseconds kept.
+    QVariant exactValue(int col) const override
+    {
+        sqlite3_stmt *s = m_stmt.get();
+        const int type = m_fields.at(col).type;
+        if ((type == ftDate || type == ftTime || type == ftDateTime)
+            && sqlite3_column_type(s, col) == SQLITE_TEXT)
+            return text(s, col);
+        return value(col);
+    }
+
     bool fastText(int col, QString &out) const override
     {
         sqlite3_stmt *s = m_stmt.get();

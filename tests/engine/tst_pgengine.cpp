@@ -327,6 +327,16 @@ private Q_SLOTS:
         QCOMPARE(back->asText(2), QStringLiteral("2020-01-02 03:04:05.123456"));
         back->next();
         QCOMPARE(back->asText(1), QStringLiteral("True"));
+
+        session().execSql(QStringLiteral("LITE"),
+            { "CREATE TABLE FINE (T DATETIME);",
+                "INSERT INTO FINE VALUES ('2020-01-02 03:04:05.123456');" });
+        auto fine = session().openTable(QStringLiteral("LITE"), QStringLiteral("FINE"));
+        req.tableName = QStringLiteral("fine");
+        QCOMPARE(session().copyTable(*fine, req), 1);
+        QCOMPARE(
+            session().openQuery(QStringLiteral("PG"), { "SELECT t::text FROM fine" })->asText(0),
+            QStringLiteral("2020-01-02 03:04:05.123456"));
     }
 
     void abortedOrFailedCopyLeavesNoTable()
