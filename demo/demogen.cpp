@@ -897,9 +897,10 @@ bool parseScale(const std::string &text, Scale &scale)
         if (eq == std::string::npos)
             return false;
         const std::string key = item.substr(0, eq);
+        const char *digits = item.c_str() + eq + 1;
         char *end = nullptr;
-        const long v = std::strtol(item.c_str() + eq + 1, &end, 10);
-        if (*end || v < 0 || v > 100000000)
+        const long v = std::strtol(digits, &end, 10);
+        if (end == digits || *end || v < 0 || v > 100000000)
             return false;
         if (key == "customers")
             scale.customers = int(v);

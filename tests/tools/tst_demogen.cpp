@@ -64,6 +64,7 @@ private Q_SLOTS:
         QTest::addRow("unknown table") << "suppliers=5";
         QTest::addRow("negative") << "orders=-1";
         QTest::addRow("not a number") << "customers=many";
+        QTest::addRow("no number") << "orders=";
         QTest::addRow("orders without a customer who buys") << "customers=0,orders=5";
     }
     void badScaleRefused()
