@@ -334,8 +334,9 @@ private Q_SLOTS:
         auto fine = session().openTable(QStringLiteral("LITE"), QStringLiteral("FINE"));
         req.tableName = QStringLiteral("fine");
         QCOMPARE(session().copyTable(*fine, req), 1);
-        QCOMPARE(
-            session().openQuery(QStringLiteral("PG"), { "SELECT t::text FROM fine" })->asText(0),
+        QCOMPARE(session()
+                     .openQuery(QStringLiteral("PG"), { "SELECT \"T\"::text FROM fine" })
+                     ->asText(0),
             QStringLiteral("2020-01-02 03:04:05.123456"));
     }
 
