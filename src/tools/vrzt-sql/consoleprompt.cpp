@@ -12,17 +12,18 @@ QString oneLine(QString text)
 } // namespace
 
 ConsolePrompt::ConsolePrompt(QTextStream &err, bool answerYes, QHash<QString, QString> vars)
-    : m_err(err), m_answerYes(answerYes), m_vars(std::move(vars))
-{
-}
+    : m_err(err)
+    , m_answerYes(answerYes)
+    , m_vars(std::move(vars))
+{ }
 
 void ConsolePrompt::message(const QString &text, const QString &, Icon)
 {
     m_err << text << Qt::endl;
 }
 
-TPrompt::Button ConsolePrompt::ask(const QString &text, const QString &, Buttons buttons,
-                                   Button defaultButton, Icon)
+TPrompt::Button ConsolePrompt::ask(
+    const QString &text, const QString &, Buttons buttons, Button defaultButton, Icon)
 {
     const Button yes = buttons.testFlag(Yes) ? Yes : buttons.testFlag(Ok) ? Ok : defaultButton;
     if (m_answerYes) {
@@ -34,14 +35,15 @@ TPrompt::Button ConsolePrompt::ask(const QString &text, const QString &, Buttons
                       .arg(oneLine(text)));
 }
 
-std::optional<QString> ConsolePrompt::input(const QString &caption, const QString &prompt,
-                                            const QString &)
+std::optional<QString> ConsolePrompt::input(
+    const QString &caption, const QString &prompt, const QString &)
 {
     if (prompt.startsWith(kVariablePrompt)) {
         const QString name = prompt.mid(kVariablePrompt.size());
         const auto it = m_vars.constFind(name);
         if (it == m_vars.constEnd())
-            throw VrError(QStringLiteral("No value for variable $%1: give --var %1=VALUE").arg(name));
+            throw VrError(
+                QStringLiteral("No value for variable $%1: give --var %1=VALUE").arg(name));
         return it.value();
     }
     throw VrError(QStringLiteral("The command needs an answer to \"%1: %2\"").arg(caption, prompt));
@@ -54,7 +56,7 @@ QString ConsolePrompt::openFileName(const FileRequest &request)
 
 QStringList ConsolePrompt::openFileNames(const FileRequest &request)
 {
-    return {openFileName(request)};
+    return { openFileName(request) };
 }
 
 QString ConsolePrompt::saveFileName(const FileRequest &request)

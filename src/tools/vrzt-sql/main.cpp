@@ -46,12 +46,12 @@ struct Dispatch
 };
 
 constexpr Dispatch kCommands[] = {
-    {"sql", nullptr, cmdSql},
-    {"run", cmdRunOnAlias, cmdRunModel},
-    {"tables", cmdTablesOfAlias, cmdTablesOfModel},
-    {"comment", nullptr, cmdComment},
-    {"aliases", cmdAliases, cmdAliases},
-    {"copy", cmdCopy, cmdCopy},
+    { "sql", nullptr, cmdSql },
+    { "run", cmdRunOnAlias, cmdRunModel },
+    { "tables", cmdTablesOfAlias, cmdTablesOfModel },
+    { "comment", nullptr, cmdComment },
+    { "aliases", cmdAliases, cmdAliases },
+    { "copy", cmdCopy, cmdCopy },
 };
 } // namespace
 
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
         if (a == QLatin1String("--yes")) {
             yes = true;
         } else if ((a == QLatin1String("--aliases") || a == QLatin1String("--var"))
-                   && i + 1 < args.size()) {
+            && i + 1 < args.size()) {
             const QString value = args.at(++i);
             if (a == QLatin1String("--aliases")) {
                 aliasesFile = value;
@@ -89,8 +89,8 @@ int main(int argc, char *argv[])
                     err << "vrzt-sql: --var takes NAME=VALUE, not " << value << Qt::endl;
                     return 1;
                 }
-                vars.insert(value.left(eq).remove(0, value.startsWith(u'$') ? 1 : 0),
-                            value.mid(eq + 1));
+                vars.insert(
+                    value.left(eq).remove(0, value.startsWith(u'$') ? 1 : 0), value.mid(eq + 1));
             }
         } else {
             rest << a;
@@ -106,7 +106,7 @@ int main(int argc, char *argv[])
         if (command != QLatin1String(d.name))
             continue;
         ConsolePrompt prompt(err, yes, vars);
-        CommandContext ctx{rest, out, err, prompt, aliasesFile, vars};
+        CommandContext ctx { rest, out, err, prompt, aliasesFile, vars };
         const bool alias = rest.contains(QStringLiteral("--alias"));
         auto *run = alias && d.withAlias ? d.withAlias : d.withFiles;
         try {
