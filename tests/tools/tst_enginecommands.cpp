@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace CommandRunner;
 
 namespace {
@@ -279,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(parseCsv(shell.out).value(1), QStringList { QStringLiteral("3") });
     }
 
-    void interruptedCopyLeavesNoTable()
+    void interruptedCopyLeavesNoTable() // Ctrl-C
     {
         QProcess p;
         p.setReadChannel(QProcess::StandardError);
@@ -292,7 +294,7 @@ private Q_SLOTS:
                 QStringLiteral("--to"), QStringLiteral("WORK:HUGE") }));
         // Stopped once the copy is under way: its first progress line is out.
         QVERIFY(p.waitForReadyRead(60000));
-        p.terminate();
+        QCOMPARE(::kill(pid_t(p.processId()), SIGINT), 0);
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 1);

@@ -225,9 +225,10 @@ void pinLocalTimeZone()
         qputenv("TZ", ":/etc/localtime");
 }
 
-// Ctrl-C (or a TERM) during a copy answers the engine's next progress report with "abort", so
-// the copy rolls back and says so instead of dying in the middle of its transaction. A second
-// one ends the program at once, for a copy stuck in a statement that reports nothing.
+// Ctrl-C during a copy answers the engine's next progress report with "abort", so the copy
+// rolls back and says so instead of dying in the middle of its transaction. A second one ends
+// the program at once, for a copy stuck in a statement that reports nothing. TERM keeps its
+// default: a supervisor's stop must stop (the database rolls an unfinished copy back anyway).
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 extern "C" void requestStop(int sig)
@@ -240,25 +241,19 @@ extern "C" void requestStop(int sig)
     g_stopRequested = 1;
 }
 
-class StopOnSignal
+class StopOnInterrupt
 {
 public:
-    StopOnSignal()
+    StopOnInterrupt()
     {
         g_stopRequested = 0;
-        m_int = std::signal(SIGINT, requestStop);
-        m_term = std::signal(SIGTERM, requestStop);
+        m_previous = std::signal(SIGINT, requestStop);
     }
-    ~StopOnSignal()
-    {
-        std::signal(SIGINT, m_int);
-        std::signal(SIGTERM, m_term);
-    }
+    ~StopOnInterrupt() { std::signal(SIGINT, m_previous); }
     bool requested() const { return g_stopRequested != 0; }
 
 private:
-    void (*m_int)(int);
-    void (*m_term)(int);
+    void (*m_previous)(int);
 };
 
 void writeLines(QTextStream &out, const QStringList &lines)
@@ -353,7 +348,7 @@ int cmdCopy(CommandContext &ctx)
     // The engine reports every few records: a line when the percentage changes, else at most
     // one a second, and the last report once the copy is done, so a log stays short.
     ProgressLines lines(ctx.err);
-    StopOnSignal stop;
+    StopOnInterrupt stop;
     const TProgressCallback progress = [&lines, &stop](qint16 percent, const QString &message) {
         lines.report(percent, message);
         return !stop.requested();
