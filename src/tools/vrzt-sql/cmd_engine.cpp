@@ -217,14 +217,6 @@ private:
     bool m_pending = false;
 };
 
-// glibc looks at /etc/localtime again on every local-time conversion (one stat a date value of
-// a million-row result) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
-void pinLocalTimeZone()
-{
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
-}
-
 // Ctrl-C during a copy answers the engine's next progress report with "abort", so the copy
 // rolls back and says so instead of dying in the middle of its transaction. A second one ends
 // the program at once, for a copy stuck in a statement that reports nothing. TERM keeps its
@@ -296,7 +288,6 @@ int cmdRunOnAlias(CommandContext &ctx)
         = parseOptions(cmd, ctx.args, {}, { QStringLiteral("alias"), QStringLiteral("sql") });
     const QString alias = requiredValue(cmd, o, "alias");
     const QStringList sql = statementOf(cmd, o, true);
-    pinLocalTimeZone();
     TEngineSession engine(ctx.aliasesFile, ctx.prompt);
     if (!returnsRecords(sql)) {
         engine.execSql(alias, sql);
@@ -335,7 +326,6 @@ int cmdCopy(CommandContext &ctx)
                               .arg(o.value("limit")));
     }
 
-    pinLocalTimeZone();
     TEngineSession engine(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> source;
     if (o.hasValue("table")) {

@@ -21,7 +21,8 @@ Models and queries:
                             the comment lines and the date of a model or query
 
 Database engine:
-  aliases                   the alias names of the catalogue
+  aliases [--persistent] [--alias NAME]
+                            the alias names of the catalogue, or one alias's parameters
   tables --alias NAME [--system]
                             the tables of an alias
   run --alias NAME (--sql TEXT | FILE.SQL)
@@ -57,6 +58,10 @@ constexpr Dispatch kCommands[] = {
 
 int main(int argc, char *argv[])
 {
+    // glibc looks at /etc/localtime again on every local-time conversion (one stat a date value
+    // of a million-row result) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     QFile outFile;
     QFile errFile;
