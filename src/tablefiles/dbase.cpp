@@ -102,18 +102,18 @@ void DbfReader::readHeader()
          pos += kDescriptorSize) {
         const char *d = descriptors.constData() + pos;
         const QString name = m_codec->decode(QByteArray(d, qstrnlen(d, 11)));
-        DbfFieldSpec spec { d[11], quint8(d[16]), quint8(d[17]) };
+        DbfFieldDescriptor desc { d[11], quint8(d[16]), quint8(d[17]) };
         const TFieldDef def
-            = TableFieldTypes::fromDbase(name, spec.type, spec.length, spec.decimals);
+            = TableFieldTypes::fromDbase(name, desc.type, desc.length, desc.decimals);
         if (def.type == ftUnknown)
             fail(QStringLiteral("field %1 has the unsupported type '%2'")
-                     .arg(name, QString(QLatin1Char(spec.type))));
-        if (spec.length < 1 || name.isEmpty())
+                     .arg(name, QString(QLatin1Char(desc.type))));
+        if (desc.length < 1 || name.isEmpty())
             fail(QStringLiteral("the field descriptors are damaged"));
-        m_specs.append(spec);
+        m_descs.append(desc);
         m_offsets.append(offset);
         m_fields.append(def);
-        offset += spec.length;
+        offset += desc.length;
     }
     if (m_fields.isEmpty())
         fail(QStringLiteral("the table has no fields"));
@@ -171,13 +171,13 @@ qint64 DbfReader::liveRecordCount()
 
 QVariant DbfReader::value(int field) const
 {
-    if (!m_record || field < 0 || field >= m_specs.size())
+    if (!m_record || field < 0 || field >= m_descs.size())
         return {};
-    const DbfFieldSpec &spec = m_specs[field];
+    const DbfFieldDescriptor &desc = m_descs[field];
     const char *p = m_record + m_offsets[field];
-    switch (spec.type) {
+    switch (desc.type) {
     case 'C': {
-        QByteArray raw(p, spec.length);
+        QByteArray raw(p, desc.length);
         int n = raw.size();
         while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
             --n;
@@ -187,7 +187,7 @@ QVariant DbfReader::value(int field) const
     }
     case 'N':
     case 'F': {
-        const QByteArray t = trimmed(p, spec.length);
+        const QByteArray t = trimmed(p, desc.length);
         if (t.isEmpty() || t.startsWith('*'))
             return {};
         bool ok = false;
@@ -203,7 +203,7 @@ QVariant DbfReader::value(int field) const
         return i;
     }
     case 'D': {
-        const QByteArray t = trimmed(p, spec.length);
+        const QByteArray t = trimmed(p, desc.length);
         const QDate d = QDate::fromString(QString::fromLatin1(t), u"yyyyMMdd");
         return d.isValid() ? QVariant(d) : QVariant();
     }
@@ -223,13 +223,13 @@ QVariant DbfReader::value(int field) const
             return {};
         }
     default:
-        return memo(QByteArray(p, spec.length), spec.type);
+        return memo(QByteArray(p, desc.length), desc.type);
     }
 }
 
 QVariant DbfReader::sqlValue(int field) const
 {
-    if (m_record && field >= 0 && field < m_specs.size() && m_specs[field].type == 'D') {
+    if (m_record && field >= 0 && field < m_descs.size() && m_descs[field].type == 'D') {
         const QVariant d = value(field);
         return d.isNull() ? d : QVariant(isoDateText(d.toDate().toJulianDay()));
     }
@@ -333,8 +333,8 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         names.append(f.name);
     names = fitDbaseFieldNames(names);
     for (int i = 0; i < fields.size(); ++i) {
-        const auto spec = TableFieldTypes::toDbase(fields[i], m_level);
-        if (!spec)
+        const auto desc = TableFieldTypes::toDbase(fields[i], m_level);
+        if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a dBase level %3 table")
                      .arg(fields[i].name)
                      .arg(fields[i].type)
@@ -342,12 +342,12 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         if (!AnsiCodec::canEncode(names[i]))
             fail(QStringLiteral("field name %1 has characters outside the Windows-1252 code page")
                      .arg(names[i]));
-        m_specs.append(*spec);
+        m_descs.append(*desc);
         m_offsets.append(m_recordLength);
-        m_recordLength += spec->length;
+        m_recordLength += desc->length;
         m_fields.append(
-            TableFieldTypes::fromDbase(names[i], spec->type, spec->length, spec->decimals));
-        m_hasMemo = m_hasMemo || spec->type == 'M' || spec->type == 'B' || spec->type == 'G';
+            TableFieldTypes::fromDbase(names[i], desc->type, desc->length, desc->decimals));
+        m_hasMemo = m_hasMemo || desc->type == 'M' || desc->type == 'B' || desc->type == 'G';
     }
     if (m_recordLength > 65535)
         fail(QStringLiteral("the record is longer than 65,535 bytes"));
@@ -365,7 +365,7 @@ DbfWriter::~DbfWriter() = default;
 
 QByteArray DbfWriter::header() const
 {
-    const int headerLength = kHeaderSize + kDescriptorSize * m_specs.size() + 1;
+    const int headerLength = kHeaderSize + kDescriptorSize * m_descs.size() + 1;
     QByteArray h(headerLength, '\0');
     char *p = h.data();
     p[0] = char(m_hasMemo ? (m_level == 3 ? 0x83 : 0x8B) : 0x03);
@@ -377,13 +377,13 @@ QByteArray DbfWriter::header() const
     BinIo::putLe16(p + 8, quint16(headerLength));
     BinIo::putLe16(p + 10, quint16(m_recordLength));
     p[29] = char(kLanguageDriver1252);
-    for (int i = 0; i < m_specs.size(); ++i) {
+    for (int i = 0; i < m_descs.size(); ++i) {
         char *d = p + kHeaderSize + i * kDescriptorSize;
         const QByteArray name = AnsiCodec::encode(m_fields[i].name);
         std::memcpy(d, name.constData(), qMin<qsizetype>(name.size(), 10));
-        d[11] = m_specs[i].type;
-        d[16] = char(m_specs[i].length);
-        d[17] = char(m_specs[i].decimals);
+        d[11] = m_descs[i].type;
+        d[16] = char(m_descs[i].length);
+        d[17] = char(m_descs[i].decimals);
     }
     p[headerLength - 1] = '\r';
     return h;
@@ -393,16 +393,16 @@ void DbfWriter::append(const QVariantList &values)
 {
     if (m_finished)
         fail(QStringLiteral("the table is already complete"));
-    if (values.size() != m_specs.size())
+    if (values.size() != m_descs.size())
         fail(QStringLiteral("a record has %1 values for %2 fields")
                  .arg(values.size())
-                 .arg(m_specs.size()));
+                 .arg(m_descs.size()));
     const qsizetype at = m_buffer.size();
     m_buffer.resize(at + m_recordLength);
     char *record = m_buffer.data() + at;
     std::memset(record, ' ', m_recordLength);
     try {
-        for (int i = 0; i < m_specs.size(); ++i)
+        for (int i = 0; i < m_descs.size(); ++i)
             encode(i, values[i], record + m_offsets[i]);
     } catch (...) {
         m_buffer.resize(at);
@@ -431,14 +431,14 @@ QByteArray DbfWriter::text(int field, const QVariant &value) const
 
 void DbfWriter::encode(int field, const QVariant &value, char *out)
 {
-    const DbfFieldSpec &spec = m_specs[field];
+    const DbfFieldDescriptor &desc = m_descs[field];
     if (value.isNull())
         return;
-    switch (spec.type) {
+    switch (desc.type) {
     case 'C': {
         const QByteArray t = text(field, value);
-        if (t.size() > spec.length)
-            failValue(field, QStringLiteral("is longer than %1 characters").arg(spec.length));
+        if (t.size() > desc.length)
+            failValue(field, QStringLiteral("is longer than %1 characters").arg(desc.length));
         std::memcpy(out, t.constData(), t.size());
         return;
     }
@@ -457,7 +457,7 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
         *out = value.toBool() ? 'T' : 'F';
         return;
     default: {
-        const QByteArray data = spec.type == 'M' ? text(field, value) : value.toByteArray();
+        const QByteArray data = desc.type == 'M' ? text(field, value) : value.toByteArray();
         if (data.isEmpty())
             return;
         const QByteArray block = QByteArray::number(writeMemo(data)).rightJustified(10, ' ');
@@ -469,7 +469,7 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
 
 void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
 {
-    const DbfFieldSpec &spec = m_specs[field];
+    const DbfFieldDescriptor &desc = m_descs[field];
     QByteArray t;
     const int id = value.metaType().id();
     if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt
@@ -482,20 +482,20 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         const double d = value.toDouble(&ok);
         if (!ok || !std::isfinite(d))
             failValue(field, QStringLiteral("is not a number"));
-        if (spec.decimals == 0 && d == std::floor(d) && std::fabs(d) < 1e18)
+        if (desc.decimals == 0 && d == std::floor(d) && std::fabs(d) < 1e18)
             t = QByteArray::number(qint64(d));
         else
             t = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
-        if (spec.decimals == 0 && t.contains('.'))
+        if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));
     }
-    if (t.size() > spec.length)
+    if (t.size() > desc.length)
         failValue(field,
             QStringLiteral("%1 does not fit %2 digits")
                 .arg(QString::fromLatin1(t))
-                .arg(spec.length));
-    std::memcpy(out + spec.length - t.size(), t.constData(), t.size());
+                .arg(desc.length));
+    std::memcpy(out + desc.length - t.size(), t.constData(), t.size());
 }
 
 quint32 DbfWriter::writeMemo(const QByteArray &data)

@@ -20,7 +20,7 @@ public:
     QVariant value(int field) const override;
     QVariant sqlValue(int field) const override;
 
-    const QList<DbfFieldSpec> &specs() const { return m_specs; }
+    const QList<DbfFieldDescriptor> &descs() const { return m_descs; }
     // The records not marked deleted, found by reading every deletion flag.
     qint64 liveRecordCount();
     quint8 version() const { return m_version; }
@@ -35,7 +35,7 @@ private:
     std::unique_ptr<CodePage> m_codec;
     mutable std::unique_ptr<QFile> m_memo;
     mutable int m_memoBlockSize = 0;
-    QList<DbfFieldSpec> m_specs;
+    QList<DbfFieldDescriptor> m_descs;
     QList<int> m_offsets;
     quint8 m_version = 0;
     quint8 m_languageDriver = 0;
@@ -57,7 +57,7 @@ public:
     void append(const QVariantList &values) override;
     void finish() override;
 
-    const QList<DbfFieldSpec> &specs() const { return m_specs; }
+    const QList<DbfFieldDescriptor> &descs() const { return m_descs; }
 
 private:
     QByteArray header() const;
@@ -68,7 +68,7 @@ private:
     void flush();
 
     int m_level;
-    QList<DbfFieldSpec> m_specs;
+    QList<DbfFieldDescriptor> m_descs;
     QList<int> m_offsets;
     int m_recordLength = 1;
     bool m_hasMemo = false;

@@ -105,90 +105,90 @@ std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size)
     }
 }
 
-std::optional<DbfFieldSpec> toDbase(const TFieldDef &field, int level)
+std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level)
 {
     const bool binaries = level == 5 || level == 25;
     switch (field.type) {
     case ftString:
-        return DbfFieldSpec { 'C', field.size <= 0 ? 254 : qMin(field.size, 254), 0 };
+        return DbfFieldDescriptor { 'C', field.size <= 0 ? 254 : qMin(field.size, 254), 0 };
     case ftSmallint:
     case ftWord:
-        return DbfFieldSpec { 'N', 6, 0 };
+        return DbfFieldDescriptor { 'N', 6, 0 };
     case ftInteger:
     case ftAutoInc:
-        return DbfFieldSpec { 'N', 11, 0 };
+        return DbfFieldDescriptor { 'N', 11, 0 };
     case ftBoolean:
-        return DbfFieldSpec { 'L', 1, 0 };
+        return DbfFieldDescriptor { 'L', 1, 0 };
     case ftFloat:
-        return DbfFieldSpec { 'N', 20, 6 };
+        return DbfFieldDescriptor { 'N', 20, 6 };
     case ftCurrency:
-        return DbfFieldSpec { 'N', 20, 4 };
+        return DbfFieldDescriptor { 'N', 20, 4 };
     case ftBCD:
-        return DbfFieldSpec { 'N', 20, qBound(0, field.size, 15) };
+        return DbfFieldDescriptor { 'N', 20, qBound(0, field.size, 15) };
     case ftDate:
-        return DbfFieldSpec { 'D', 8, 0 };
+        return DbfFieldDescriptor { 'D', 8, 0 };
     case ftTime:
-        return DbfFieldSpec { 'C', 12, 0 };
+        return DbfFieldDescriptor { 'C', 12, 0 };
     case ftDateTime:
-        return DbfFieldSpec { 'C', 23, 0 };
+        return DbfFieldDescriptor { 'C', 23, 0 };
     case ftMemo:
     case ftFmtMemo:
-        return DbfFieldSpec { 'M', 10, 0 };
+        return DbfFieldDescriptor { 'M', 10, 0 };
     case ftBytes:
     case ftVarBytes:
     case ftBlob:
     case ftTypedBinary:
     case ftGraphic:
         if (binaries)
-            return DbfFieldSpec { 'B', 10, 0 };
+            return DbfFieldDescriptor { 'B', 10, 0 };
         return std::nullopt;
     case ftParadoxOle:
     case ftDBaseOle:
         if (binaries)
-            return DbfFieldSpec { 'G', 10, 0 };
+            return DbfFieldDescriptor { 'G', 10, 0 };
         return std::nullopt;
     default:
         return std::nullopt;
     }
 }
 
-std::optional<PxFieldSpec> toParadox(const TFieldDef &field, int level)
+std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level)
 {
     const bool modern = level >= 5;
     const bool blobs = level >= 4;
-    auto blob = [&](quint8 type) -> std::optional<PxFieldSpec> {
+    auto blob = [&](quint8 type) -> std::optional<PxFieldDescriptor> {
         if (!blobs)
             return std::nullopt;
-        return PxFieldSpec { type, kBlobLeader + kBlobPointer };
+        return PxFieldDescriptor { type, kBlobLeader + kBlobPointer };
     };
     switch (field.type) {
     case ftString:
-        return PxFieldSpec { pxAlpha, field.size <= 0 ? 255 : qMin(field.size, 255) };
+        return PxFieldDescriptor { pxAlpha, field.size <= 0 ? 255 : qMin(field.size, 255) };
     case ftSmallint:
-        return PxFieldSpec { pxShort, 2 };
+        return PxFieldDescriptor { pxShort, 2 };
     case ftInteger:
     case ftWord:
-        return modern ? PxFieldSpec { pxLong, 4 } : PxFieldSpec { pxNumber, 8 };
+        return modern ? PxFieldDescriptor { pxLong, 4 } : PxFieldDescriptor { pxNumber, 8 };
     case ftAutoInc:
-        return modern ? PxFieldSpec { pxAutoInc, 4 } : PxFieldSpec { pxNumber, 8 };
+        return modern ? PxFieldDescriptor { pxAutoInc, 4 } : PxFieldDescriptor { pxNumber, 8 };
     case ftBoolean:
-        return modern ? PxFieldSpec { pxLogical, 1 } : PxFieldSpec { pxAlpha, 5 };
+        return modern ? PxFieldDescriptor { pxLogical, 1 } : PxFieldDescriptor { pxAlpha, 5 };
     case ftFloat:
-        return PxFieldSpec { pxNumber, 8 };
+        return PxFieldDescriptor { pxNumber, 8 };
     case ftCurrency:
-        return PxFieldSpec { pxMoney, 8 };
+        return PxFieldDescriptor { pxMoney, 8 };
     case ftBCD:
-        return modern ? PxFieldSpec { pxBcd, qBound(0, field.size, 32) }
-                      : PxFieldSpec { pxNumber, 8 };
+        return modern ? PxFieldDescriptor { pxBcd, qBound(0, field.size, 32) }
+                      : PxFieldDescriptor { pxNumber, 8 };
     case ftDate:
-        return PxFieldSpec { pxDate, 4 };
+        return PxFieldDescriptor { pxDate, 4 };
     case ftTime:
-        return modern ? PxFieldSpec { pxTime, 4 } : PxFieldSpec { pxAlpha, 12 };
+        return modern ? PxFieldDescriptor { pxTime, 4 } : PxFieldDescriptor { pxAlpha, 12 };
     case ftDateTime:
-        return modern ? PxFieldSpec { pxTimestamp, 8 } : PxFieldSpec { pxAlpha, 23 };
+        return modern ? PxFieldDescriptor { pxTimestamp, 8 } : PxFieldDescriptor { pxAlpha, 23 };
     case ftBytes:
         if (modern)
-            return PxFieldSpec { pxBytes, field.size <= 0 ? 255 : qMin(field.size, 255) };
+            return PxFieldDescriptor { pxBytes, field.size <= 0 ? 255 : qMin(field.size, 255) };
         return blob(pxBinary);
     case ftVarBytes:
     case ftBlob:
@@ -213,11 +213,11 @@ bool isParadoxBlob(quint8 type)
     return isBlob(type);
 }
 
-int paradoxLength(const PxFieldSpec &spec)
+int paradoxLength(const PxFieldDescriptor &desc)
 {
-    if (spec.type == pxBcd)
+    if (desc.type == pxBcd)
         return 17;
-    return spec.size;
+    return desc.size;
 }
 
 } // namespace TableFieldTypes

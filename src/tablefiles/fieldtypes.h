@@ -56,14 +56,14 @@
 //
 // "-" stops the copy with a message naming the field. dBase level "25" writes the level-5 file.
 
-struct DbfFieldSpec
+struct DbfFieldDescriptor
 {
     char type = 'C';
     int length = 0;
     int decimals = 0;
 };
 
-struct PxFieldSpec
+struct PxFieldDescriptor
 {
     quint8 type = 0x01;
     int size = 0; // as the header stores it: length, BCD decimals, blob leader + 10
@@ -74,10 +74,10 @@ TFieldDef fromDbase(const QString &name, char type, int length, int decimals);
 std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size);
 
 // std::nullopt when the level of the format cannot hold the type.
-std::optional<DbfFieldSpec> toDbase(const TFieldDef &field, int level);
-std::optional<PxFieldSpec> toParadox(const TFieldDef &field, int level);
+std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level);
+std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level);
 
 bool isParadoxBlob(quint8 type);
 // Physical length in a Paradox record.
-int paradoxLength(const PxFieldSpec &spec);
+int paradoxLength(const PxFieldDescriptor &desc);
 } // namespace TableFieldTypes

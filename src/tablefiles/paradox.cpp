@@ -220,15 +220,15 @@ void PxReader::readHeader()
             fail(QStringLiteral("the field list is damaged"));
         const QString name = m_codec->decode(all.mid(namePos, end - namePos));
         namePos = end + 1;
-        const PxFieldSpec spec { quint8(info[i * 2]), quint8(info[i * 2 + 1]) };
-        const auto def = TableFieldTypes::fromParadox(name, spec.type, spec.size);
+        const PxFieldDescriptor desc { quint8(info[i * 2]), quint8(info[i * 2 + 1]) };
+        const auto def = TableFieldTypes::fromParadox(name, desc.type, desc.size);
         if (!def)
-            fail(QStringLiteral("field %1 has the unknown type %2").arg(name).arg(spec.type));
-        const int length = TableFieldTypes::paradoxLength(spec);
-        if (length < 1 || (TableFieldTypes::isParadoxBlob(spec.type) && length <= 10)
-            || (spec.type == pxBcd && spec.size > 32))
+            fail(QStringLiteral("field %1 has the unknown type %2").arg(name).arg(desc.type));
+        const int length = TableFieldTypes::paradoxLength(desc);
+        if (length < 1 || (TableFieldTypes::isParadoxBlob(desc.type) && length <= 10)
+            || (desc.type == pxBcd && desc.size > 32))
             fail(QStringLiteral("field %1 has a damaged size").arg(name));
-        m_specs.append(spec);
+        m_descs.append(desc);
         m_offsets.append(offset);
         m_fields.append(*def);
         offset += length;
@@ -298,12 +298,12 @@ bool PxReader::next()
 
 QVariant PxReader::value(int field) const
 {
-    if (!m_record || field < 0 || field >= m_specs.size())
+    if (!m_record || field < 0 || field >= m_descs.size())
         return {};
-    const PxFieldSpec &spec = m_specs[field];
+    const PxFieldDescriptor &desc = m_descs[field];
     const char *p = m_record + m_offsets[field];
-    const int length = TableFieldTypes::paradoxLength(spec);
-    switch (spec.type) {
+    const int length = TableFieldTypes::paradoxLength(desc);
+    switch (desc.type) {
     case pxAlpha: {
         const int n = qstrnlen(p, length);
         if (n == 0)
@@ -351,7 +351,7 @@ QVariant PxReader::value(int field) const
     case pxBcd: {
         if (*p == 0)
             return {};
-        const auto d = bcdValue(p, spec.size);
+        const auto d = bcdValue(p, desc.size);
         return d ? QVariant(*d) : QVariant();
     }
     case pxBytes:
@@ -365,10 +365,10 @@ QVariant PxReader::value(int field) const
 
 QVariant PxReader::sqlValue(int field) const
 {
-    if (!m_record || field < 0 || field >= m_specs.size())
+    if (!m_record || field < 0 || field >= m_descs.size())
         return {};
     const char *p = m_record + m_offsets[field];
-    switch (m_specs[field].type) {
+    switch (m_descs[field].type) {
     case pxDate: {
         const auto days = getLong(p);
         return days ? QVariant(isoDateText(*days + kJulianDayOne)) : QVariant();
@@ -395,7 +395,7 @@ QVariant PxReader::blob(int field, const char *p, int length) const
     const int leader = length - 10;
     const quint32 offset = BinIo::le32(p + leader);
     const quint32 size = BinIo::le32(p + leader + 4);
-    const quint8 type = m_specs[field].type;
+    const quint8 type = m_descs[field].type;
     if (size == 0)
         return {};
     QByteArray data;
@@ -489,8 +489,8 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
     names = fitParadoxFieldNames(names);
     bool blobs = false;
     for (int i = 0; i < fields.size(); ++i) {
-        const auto spec = TableFieldTypes::toParadox(fields[i], m_level);
-        if (!spec)
+        const auto desc = TableFieldTypes::toParadox(fields[i], m_level);
+        if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a Paradox level %3 table")
                      .arg(fields[i].name)
                      .arg(fields[i].type)
@@ -498,12 +498,12 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
         if (!AnsiCodec::canEncode(names[i]) || names[i].isEmpty())
             fail(QStringLiteral("field name \"%1\" cannot be stored in a Paradox table")
                      .arg(names[i]));
-        m_specs.append(*spec);
+        m_descs.append(*desc);
         m_offsets.append(m_recordSize);
         m_names.append(AnsiCodec::encode(names[i]));
-        m_recordSize += TableFieldTypes::paradoxLength(*spec);
-        m_fields.append(*TableFieldTypes::fromParadox(names[i], spec->type, spec->size));
-        blobs = blobs || TableFieldTypes::isParadoxBlob(spec->type);
+        m_recordSize += TableFieldTypes::paradoxLength(*desc);
+        m_fields.append(*TableFieldTypes::fromParadox(names[i], desc->type, desc->size));
+        blobs = blobs || TableFieldTypes::isParadoxBlob(desc->type);
     }
     const QList<int> sizes = m_level >= 4 ? QList<int> { 2, 4, 8, 16, 32 } : QList<int> { 2, 4 };
     for (int kb : sizes) {
@@ -547,7 +547,7 @@ PxWriter::~PxWriter() = default;
 
 int PxWriter::headerLength() const
 {
-    const int n = m_specs.size();
+    const int n = m_descs.size();
     int names = 0;
     for (const QByteArray &name : m_names)
         names += name.size() + 1;
@@ -559,7 +559,7 @@ QByteArray PxWriter::header() const
 {
     QByteArray head(m_headerSize, '\0');
     char *h = head.data();
-    const int n = m_specs.size();
+    const int n = m_descs.size();
     const bool dataHeader = m_level >= 4;
     const int start = dataHeader ? kDataHeader : kBaseHeader;
     BinIo::putLe16(h, quint16(m_recordSize));
@@ -596,9 +596,9 @@ QByteArray PxWriter::header() const
         h[0x6D] = 1;
     }
     int pos = start;
-    for (const PxFieldSpec &spec : m_specs) {
-        h[pos++] = char(spec.type);
-        h[pos++] = char(spec.size);
+    for (const PxFieldDescriptor &desc : m_descs) {
+        h[pos++] = char(desc.type);
+        h[pos++] = char(desc.size);
     }
     pos += 4 + n * 4; // table name pointer and field name pointers: rebuilt by readers
     const QByteArray table
@@ -619,14 +619,14 @@ void PxWriter::append(const QVariantList &values)
 {
     if (m_finished)
         fail(QStringLiteral("the table is already complete"));
-    if (values.size() != m_specs.size())
+    if (values.size() != m_descs.size())
         fail(QStringLiteral("a record has %1 values for %2 fields")
                  .arg(values.size())
-                 .arg(m_specs.size()));
+                 .arg(m_descs.size()));
     if (m_written >= 0x7FFFFFFF)
         fail(QStringLiteral("the table is full"));
     QByteArray record(m_recordSize, '\0');
-    for (int i = 0; i < m_specs.size(); ++i)
+    for (int i = 0; i < m_descs.size(); ++i)
         encode(i, values[i], record.data() + m_offsets[i]);
     if (m_inBlock == m_perBlock)
         writeBlock(false);
@@ -653,8 +653,8 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
 {
     if (value.isNull())
         return;
-    const PxFieldSpec &spec = m_specs[field];
-    const int length = TableFieldTypes::paradoxLength(spec);
+    const PxFieldDescriptor &desc = m_descs[field];
+    const int length = TableFieldTypes::paradoxLength(desc);
     auto number = [&]() {
         bool ok = false;
         const double d = value.toDouble(&ok);
@@ -677,7 +677,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
             failValue(field, QStringLiteral("%1 is out of range").arg(v));
         return v;
     };
-    switch (spec.type) {
+    switch (desc.type) {
     case pxAlpha: {
         QString s;
         const int id = value.metaType().id();
@@ -711,7 +711,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     case pxLong:
     case pxAutoInc: {
         const qint64 v = whole(-2147483647LL, 2147483647LL);
-        if (spec.type == pxAutoInc)
+        if (desc.type == pxAutoInc)
             m_autoInc = qMax<qint32>(m_autoInc, qint32(v));
         BinIo::putBe32(out, quint32(qint32(v)) ^ 0x80000000u);
         return;
@@ -740,8 +740,8 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
         *out = char(0x80 | (value.toBool() ? 1 : 0));
         return;
     case pxBcd:
-        if (!putBcd(out, number(), spec.size))
-            failValue(field, QStringLiteral("does not fit %1 digits").arg(32 - spec.size));
+        if (!putBcd(out, number(), desc.size))
+            failValue(field, QStringLiteral("does not fit %1 digits").arg(32 - desc.size));
         return;
     case pxBytes: {
         const QByteArray b = value.toByteArray();
@@ -752,7 +752,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     }
     default: {
         QByteArray data;
-        if (spec.type == pxMemo || spec.type == pxFmtMemo) {
+        if (desc.type == pxMemo || desc.type == pxFmtMemo) {
             const QString s = value.toString();
             if (!AnsiCodec::canEncode(s))
                 failValue(
@@ -769,11 +769,11 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
 
 void PxWriter::encodeBlob(int field, const QByteArray &data, char *out)
 {
-    const PxFieldSpec &spec = m_specs[field];
-    const int leader = spec.size - 10;
+    const PxFieldDescriptor &desc = m_descs[field];
+    const int leader = desc.size - 10;
     if (data.isEmpty())
         return;
-    const bool graphic = spec.type == pxGraphic;
+    const bool graphic = desc.type == pxGraphic;
     std::memcpy(out, data.constData(), qMin<qsizetype>(data.size(), leader));
     if (data.size() <= leader && !graphic) {
         BinIo::putLe32(out + leader + 4, quint32(data.size()));

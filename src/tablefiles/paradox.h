@@ -21,7 +21,7 @@ public:
     QVariant value(int field) const override;
     QVariant sqlValue(int field) const override;
 
-    const QList<PxFieldSpec> &specs() const { return m_specs; }
+    const QList<PxFieldDescriptor> &descs() const { return m_descs; }
     int fileVersion() const { return m_fileVersion; }
     int codePage() const { return m_codePage; }
     int blockSize() const { return m_blockSize; }
@@ -35,7 +35,7 @@ private:
     mutable QFile m_file;
     std::unique_ptr<CodePage> m_codec;
     mutable std::unique_ptr<QFile> m_mb;
-    QList<PxFieldSpec> m_specs;
+    QList<PxFieldDescriptor> m_descs;
     QList<int> m_offsets;
     int m_recordSize = 0;
     int m_headerSize = 0;
@@ -66,7 +66,7 @@ public:
     void append(const QVariantList &values) override;
     void finish() override;
 
-    const QList<PxFieldSpec> &specs() const { return m_specs; }
+    const QList<PxFieldDescriptor> &descs() const { return m_descs; }
 
 private:
     QByteArray header() const;
@@ -77,7 +77,7 @@ private:
     void writeBlock(bool last);
 
     int m_level;
-    QList<PxFieldSpec> m_specs;
+    QList<PxFieldDescriptor> m_descs;
     QList<int> m_offsets;
     QList<QByteArray> m_names;
     int m_recordSize = 0;

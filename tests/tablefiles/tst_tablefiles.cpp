@@ -424,8 +424,8 @@ void TstTableFiles::damagedFiles()
     } else if (parts[0] == u"memoref") {
         const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
         int offset = 1;
-        for (const DbfFieldSpec &spec : DbfReader(path).specs().mid(0, 9))
-            offset += spec.length;
+        for (const DbfFieldDescriptor &desc : DbfReader(path).descs().mid(0, 9))
+            offset += desc.length;
         QCOMPARE(bytes.mid(headerLength + offset, 10), QByteArray("         1"));
         bytes.replace(headerLength + offset, 10, "    999999");
     } else if (parts[0] == u"loop") {
@@ -563,19 +563,19 @@ void TstTableFiles::gdalReadsOurFiles()
     while (reader.next()) {
         for (int i = 0; i < reader.fields().size(); ++i) {
             const QVariant v = reader.value(i);
-            const DbfFieldSpec &spec = reader.specs()[i];
+            const DbfFieldDescriptor &desc = reader.descs()[i];
             QString text;
             if (v.isNull())
                 text = QStringLiteral("(null)");
-            else if (spec.type == 'D')
+            else if (desc.type == 'D')
                 text = v.toDate().toString(u"yyyy/MM/dd");
-            else if (spec.type == 'L')
+            else if (desc.type == 'L')
                 text = v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
             else if (v.metaType().id() == QMetaType::Double)
-                text = QString::number(v.toDouble(), 'f', spec.decimals);
+                text = QString::number(v.toDouble(), 'f', desc.decimals);
             else
                 text = v.toString();
-            if (!(spec.type == 'D' && v.isNull()))
+            if (!(desc.type == 'D' && v.isNull()))
                 ours << reader.fields()[i].name + u" = " + text;
         }
     }
@@ -603,15 +603,15 @@ void TstTableFiles::pxlibReadsOurFiles_data()
 
 // pxlib's view of a value we wrote: text, BCD and blobs as hex bytes, dates as day numbers,
 // times and timestamps in milliseconds.
-static QString pxlibText(const QVariant &v, const PxFieldSpec &spec)
+static QString pxlibText(const QVariant &v, const PxFieldDescriptor &desc)
 {
-    if (TableFieldTypes::isParadoxBlob(spec.type))
+    if (TableFieldTypes::isParadoxBlob(desc.type))
         return QStringLiteral("BLOB");
     if (v.isNull()) {
         // pxlib shows the all-zero NULL of a floating field as 0 and of a 32-bit one raw.
-        if (spec.type == 0x05 || spec.type == 0x06 || spec.type == 0x15)
+        if (desc.type == 0x05 || desc.type == 0x06 || desc.type == 0x15)
             return QStringLiteral("0");
-        if (spec.type == 0x02 || spec.type == 0x04 || spec.type == 0x14 || spec.type == 0x16)
+        if (desc.type == 0x02 || desc.type == 0x04 || desc.type == 0x14 || desc.type == 0x16)
             return QStringLiteral("-2147483648");
         return QStringLiteral("NULL");
     }
@@ -634,8 +634,8 @@ static QString pxlibText(const QVariant &v, const PxFieldSpec &spec)
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     case QMetaType::Double:
-        if (spec.type == 0x17)
-            return hex(QString::number(v.toDouble(), 'f', spec.size).toLatin1());
+        if (desc.type == 0x17)
+            return hex(QString::number(v.toDouble(), 'f', desc.size).toLatin1());
         return QString::number(v.toDouble(), 'g', 17);
     default:
         return v.toString();
@@ -666,7 +666,7 @@ void TstTableFiles::pxlibReadsOurFiles()
     while (reader->next()) {
         QStringList row;
         for (int i = 0; i < reader->fields().size(); ++i)
-            row << pxlibText(reader->value(i), reader->specs()[i]);
+            row << pxlibText(reader->value(i), reader->descs()[i]);
         expected << row.join(u'|');
     }
     QCOMPARE(lines.size(), 3);
