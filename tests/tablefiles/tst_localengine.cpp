@@ -256,7 +256,7 @@ void TstLocalEngine::copyLimitAbortAndFailure()
 
 void TstLocalEngine::heterogeneousJoin()
 {
-    auto q = openHeterogeneousQuery(*m_session,
+    auto q = m_session->openQuery(QString(),
         { "SELECT T1.\"Company\", T2.\"region\"", "FROM \":LOCALDEMO:CUSTOMER.DB\" T1",
             "INNER JOIN \":SAMPLE:regions\" T2 ON T1.\"City\" = T2.\"city\"",
             "ORDER BY T2.\"region\"" });
@@ -278,7 +278,7 @@ void TstLocalEngine::heterogeneousJoinWithPostgres()
             "TYPE=SQLITE", "DATABASE=" + m_dir.filePath("sample.db") });
     TEngineSession session(catalog, m_prompt);
     installLocalTables(session);
-    auto q = openHeterogeneousQuery(session,
+    auto q = session.openQuery(QString(),
         { "SELECT T1.\"Company\", T3.\"region\", T4.\"shipper\"",
             "FROM \":LOCALDEMO:CUSTOMER.DB\" T1",
             "INNER JOIN \":LOCALDEMO:ORDERS.DB\" T2 ON T1.\"CustNo\" = T2.\"CustNo\"",
@@ -303,7 +303,7 @@ void TstLocalEngine::dbdemosAcrossAliases()
             "DATABASE=" + demo + "/sample.db" });
     TEngineSession session(catalog, m_prompt);
     installLocalTables(session);
-    auto q = openHeterogeneousQuery(session,
+    auto q = session.openQuery(QString(),
         { "SELECT T1.\"Company\", T2.\"OrderNo\", T3.\"ItemNo\", T3.\"Qty\"",
             "FROM \":DBDEMOS:CUSTOMER.DB\" T1",
             "INNER JOIN \":SQLDEMO:ORDERS\" T2 ON T1.\"CustNo\" = T2.\"CustNo\"",

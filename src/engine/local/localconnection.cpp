@@ -280,6 +280,7 @@ void installLocalTables(TEngineSession &session)
                                     const TProgressCallback &progress) {
         return copyToLocalTable(session, source, request, progress);
     });
+    session.setHeterogeneousQuery(openHeterogeneousQuery);
 }
 
 std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QStringList &sql)

@@ -34,7 +34,8 @@ private:
     ForeignTables m_foreign;
 };
 
-// Makes a session open folder aliases and write copies into dBase and Paradox files.
+// Makes a session open folder aliases, write copies into dBase and Paradox files and run
+// statements over several aliases (openQuery with an empty alias) with openHeterogeneousQuery.
 void installLocalTables(TEngineSession &session);
 
 // A statement whose tables are ":ALIAS:TABLE" references to any aliases of the session.
