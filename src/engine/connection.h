@@ -47,6 +47,15 @@ public:
     virtual void commit() = 0;
 };
 
+class TPrompt;
+
+// The session's prompt as a connection holds it: a connection outlives its session while a
+// dataset keeps it open, and the session empties this when it goes.
+struct SessionPrompt
+{
+    TPrompt *prompt = nullptr;
+};
+
 class EngineConnection
 {
 public:
@@ -78,8 +87,9 @@ public:
             throw EngineError(QStringLiteral("This database takes no statement values"));
         exec(sql);
     }
-    // Drops a table of that name and creates it with these fields, in a transaction that the
-    // sink commits.
+    // A new table with these fields, in a transaction that the sink commits. It fills under a
+    // name of its own, so a table of the requested name stays readable (by the copy's own
+    // source too) until the commit replaces it; a sink left uncommitted leaves it as it was.
     virtual std::unique_ptr<TableSink> createTable(
         const QString &table, const QList<TFieldDef> &fields)
         = 0;

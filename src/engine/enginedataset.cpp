@@ -18,19 +18,27 @@ TEngineDataset::TEngineDataset(std::shared_ptr<EngineConnection> connection, QSt
 void TEngineDataset::open()
 {
     m_cursor = m_open();
+    m_active = true;
     m_eof = !m_cursor->next();
 }
 
 void TEngineDataset::close()
 {
     m_cursor.reset();
+    m_active = false;
     m_eof = true;
     m_count.reset();
 }
 
+void TEngineDataset::finish()
+{
+    m_cursor.reset();
+    m_eof = true;
+}
+
 qint64 TEngineDataset::recordCount()
 {
-    if (!m_cursor)
+    if (!m_active)
         return 0;
     if (!m_count) {
         try {
@@ -51,6 +59,8 @@ qint64 TEngineDataset::recordCount()
 void TEngineDataset::first()
 {
     m_cursor.reset(); // one cursor at a time holds the connection's resources
+    m_active = false; // until the statement runs again: a failure leaves the dataset closed
+    m_eof = true;
     m_count.reset();
     open();
 }

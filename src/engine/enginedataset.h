@@ -19,8 +19,11 @@ public:
     TEngineDataset(std::shared_ptr<EngineConnection> connection, QString alias, QString table,
         CursorFactory open, Counter counter);
 
-    bool isActive() const override { return m_cursor != nullptr; }
+    bool isActive() const override { return m_active; }
     void close() override;
+    // Ends the statement's result and leaves the dataset open at its end, so that nothing of
+    // the result holds the database's resources or locks; first() runs it again.
+    void finish();
 
     int fieldCount() const override { return int(m_fields.size()); }
     TDatasetField &field(int i) override { return m_fields[i]; }
@@ -50,4 +53,5 @@ private:
     QList<TDatasetField> m_fields;
     std::optional<qint64> m_count;
     bool m_eof = true;
+    bool m_active = false;
 };

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QTimeZone>
+#include <QUuid>
 #include <charconv>
 #include <libpq-fe.h>
 #include <vector>
@@ -20,6 +21,7 @@ struct ResultDeleter
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 constexpr qsizetype kCopyBuffer = 256 * 1024;
+constexpr int kSwapLockSeconds = 3;
 
 Result run(pg_conn *conn, const QString &sql)
 {
@@ -365,14 +367,22 @@ private:
     bool m_running = false;
 };
 
-// A new table filled with COPY inside one transaction on the alias's main connection.
+// A new table filled with COPY inside one transaction on the alias's main connection. It fills
+// under a temporary name and takes the place of the old table only at the commit: a DROP at
+// the start would wait for every reader of the old table, the copy's own source among them,
+// and that source waits for the copy to read it.
 class PgSink : public TableSink
 {
 public:
     PgSink(PgConnection &owner, const QString &table, const QList<TFieldDef> &fields)
         : m_conn(owner.main().ensure())
     {
-        const QString name = PgText::createName(table);
+        const PgText::TableName target = PgText::splitCreateName(table);
+        m_target = target.schema + target.name;
+        m_bareName = target.name;
+        m_building = target.schema
+            + SqlText::quoteIdentifier(
+                QStringLiteral("vrzt_new_") + QUuid::createUuid().toString(QUuid::Id128));
         QStringList columns;
         for (const TFieldDef &f : fields)
             columns.append(
@@ -380,11 +390,10 @@ public:
         try {
             run(m_conn, QStringLiteral("BEGIN"));
             m_open = true;
-            run(m_conn, QStringLiteral("DROP TABLE IF EXISTS ") + name);
             run(m_conn,
-                QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
+                QStringLiteral("CREATE TABLE ") + m_building + QStringLiteral(" (")
                     + columns.join(QStringLiteral(", ")) + u')');
-            run(m_conn, QStringLiteral("COPY ") + name + QStringLiteral(" FROM STDIN"));
+            run(m_conn, QStringLiteral("COPY ") + m_building + QStringLiteral(" FROM STDIN"));
             m_copying = true;
             m_buffer.reserve(kCopyBuffer + 4096);
         } catch (const EngineError &) {
@@ -418,6 +427,13 @@ public:
             PQclear(more);
         if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
             throw EngineError(PgText::errorMessage(m_conn, r.get()));
+        // The swap waits for the readers of the old table; one that holds on (a dataset left
+        // open elsewhere) gives the server's message in a few seconds instead of a hang.
+        run(m_conn, QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kSwapLockSeconds));
+        run(m_conn, QStringLiteral("DROP TABLE IF EXISTS ") + m_target);
+        run(m_conn,
+            QStringLiteral("ALTER TABLE ") + m_building + QStringLiteral(" RENAME TO ")
+                + m_bareName);
         run(m_conn, QStringLiteral("COMMIT"));
         m_open = false;
     }
@@ -452,6 +468,9 @@ private:
     }
 
     pg_conn *m_conn;
+    QString m_target; // the name asked for, as CREATE TABLE takes it
+    QString m_bareName; // the same without its schema, as RENAME TO takes it
+    QString m_building; // the temporary name, in the target's schema
     QByteArray m_buffer;
     bool m_open = false;
     bool m_copying = false;
@@ -481,16 +500,22 @@ QString errorMessage(pg_conn *conn, const PGresult *result)
     return msg;
 }
 
-QString createName(const QString &table)
+TableName splitCreateName(const QString &table)
 {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
     const QStringList parts = table.split(u'.');
     if (parts.size() == 2 && plain.match(parts[0]).hasMatch() && plain.match(parts[1]).hasMatch())
-        return SqlText::quoteIdentifier(parts[0].toLower()) + u'.'
-            + SqlText::quoteIdentifier(parts[1].toLower());
+        return { SqlText::quoteIdentifier(parts[0].toLower()) + u'.',
+            SqlText::quoteIdentifier(parts[1].toLower()) };
     if (plain.match(table).hasMatch())
-        return SqlText::quoteIdentifier(table.toLower());
-    return SqlText::quoteIdentifier(table);
+        return { QString(), SqlText::quoteIdentifier(table.toLower()) };
+    return { QString(), SqlText::quoteIdentifier(table) };
+}
+
+QString createName(const QString &table)
+{
+    const TableName parts = splitCreateName(table);
+    return parts.schema + parts.name;
 }
 
 } // namespace PgText
@@ -517,9 +542,9 @@ pg_conn *PgLink::ensure()
     return m_conn;
 }
 
-PgConnection::PgConnection(const AliasDef &alias, TPrompt &prompt)
+PgConnection::PgConnection(const AliasDef &alias, std::shared_ptr<SessionPrompt> prompt)
     : m_alias(alias)
-    , m_prompt(prompt)
+    , m_prompt(std::move(prompt))
 {
     m_main.ensure();
 }
@@ -571,12 +596,13 @@ pg_conn *PgConnection::connect()
         const bool needsPassword = conn && PQconnectionNeedsPassword(conn);
         const QString user = QString::fromUtf8(conn ? PQuser(conn) : "");
         PQfinish(conn);
-        if (!needsPassword || m_asked) {
+        TPrompt *prompt = m_prompt ? m_prompt->prompt : nullptr;
+        if (!needsPassword || m_asked || !prompt) {
             m_password.clear();
             throw EngineError(message);
         }
         m_asked = true;
-        const std::optional<QString> answer = m_prompt.input(QStringLiteral("PostgreSQL password"),
+        const std::optional<QString> answer = prompt->input(QStringLiteral("PostgreSQL password"),
             QStringLiteral("Password of %1 for alias %2:").arg(user, m_alias.name));
         if (!answer || answer->isEmpty())
             throw EngineError(message);

@@ -5,8 +5,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <memory>
 
-class TPrompt;
 struct pg_conn;
 struct pg_result;
 
@@ -39,7 +39,8 @@ class PgConnection : public EngineConnection
 {
 public:
     // Connects at once: a wrong host or database is reported when the alias is first used.
-    PgConnection(const AliasDef &alias, TPrompt &prompt);
+    // The prompt asks a password libpq finds nowhere; an empty one means no one can be asked.
+    PgConnection(const AliasDef &alias, std::shared_ptr<SessionPrompt> prompt);
     ~PgConnection() override;
 
     QStringList tableNames(bool systemTables) override;
@@ -68,7 +69,7 @@ public:
 
 private:
     AliasDef m_alias;
-    TPrompt &m_prompt;
+    std::shared_ptr<SessionPrompt> m_prompt;
     QByteArray m_password; // only when asked for; never written anywhere
     bool m_asked = false;
     PgLink m_main { *this };
@@ -80,4 +81,11 @@ namespace PgText {
 QString errorMessage(pg_conn *conn, const pg_result *result);
 // The name a copy creates: an unquoted plain identifier folds to lower case, as in SQL.
 QString createName(const QString &table);
+struct TableName
+{
+    QString schema; // quoted, with its dot; empty for the creation schema of the search path
+    QString name; // quoted
+};
+// The same name in its two parts.
+TableName splitCreateName(const QString &table);
 } // namespace PgText

@@ -85,6 +85,7 @@ QString numberedMarks(const QString &sql, int *count)
 TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
     : m_catalogPath(catalogPath)
     , m_prompt(prompt)
+    , m_sharedPrompt(std::make_shared<SessionPrompt>(SessionPrompt { &prompt }))
 {
     const bool optional = catalogPath.isEmpty()
         || (QFileInfo(catalogPath).absoluteFilePath()
@@ -102,11 +103,15 @@ TEngineSession::TEngineSession(const QString &catalogPath, TPrompt &prompt)
         return std::make_shared<QtSqlConnection>(def, QStringLiteral("QODBC"));
     };
     m_factories[AliasType::Postgresql] = [](const AliasDef &def, TEngineSession &session) {
-        return std::make_shared<PgConnection>(def, session.prompt());
+        return std::make_shared<PgConnection>(def, session.sharedPrompt());
     };
 }
 
-TEngineSession::~TEngineSession() = default;
+TEngineSession::~TEngineSession()
+{
+    // The prompt may go with the session; a dataset kept beyond it must not ask it anything.
+    m_sharedPrompt->prompt = nullptr;
+}
 
 QString TEngineSession::defaultCatalogPath()
 {

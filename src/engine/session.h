@@ -43,6 +43,8 @@ public:
     // Replaces the default, which runs such statements on a temporary SQLite database.
     void setHeterogeneousQuery(HeterogeneousQuery query) { m_heterogeneous = std::move(query); }
     TPrompt &prompt() { return m_prompt; }
+    // The prompt for connections: empty once the session is destroyed.
+    std::shared_ptr<SessionPrompt> sharedPrompt() const { return m_sharedPrompt; }
 
     // Raises EngineError for an unknown alias.
     const AliasDef &alias(const QString &name) const;
@@ -68,6 +70,7 @@ private:
     QString m_catalogPath;
     TAliasCatalog m_catalog;
     TPrompt &m_prompt;
+    std::shared_ptr<SessionPrompt> m_sharedPrompt;
     std::map<AliasType, ConnectionFactory> m_factories;
     QHash<QString, std::shared_ptr<EngineConnection>> m_connections; // by upper-case alias
     LocalTableWriter m_localWriter;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 #include <sqlite3.h>
 
 namespace {
@@ -294,11 +295,17 @@ private:
     bool m_done = false;
 };
 
+// Fills under a temporary name and replaces the old table at the commit: the copy's source
+// may be a statement on this very connection reading the old table, and SQLite refuses to drop
+// a table while a statement reads it.
 class SqliteSink : public TableSink
 {
 public:
     SqliteSink(SqliteConnection &conn, const QString &table, const QList<TFieldDef> &fields)
         : m_conn(conn)
+        , m_target(SqlText::quoteIdentifier(table))
+        , m_building(SqlText::quoteIdentifier(
+              QStringLiteral("vrzt_new_") + QUuid::createUuid().toString(QUuid::Id128)))
     {
         try {
             conn.exec(QStringLiteral("SAVEPOINT vrzt_copy"));
@@ -309,12 +316,10 @@ public:
                     SqlText::quoteIdentifier(f.name) + u' ' + FieldTypes::sqliteColumnType(f));
                 marks.append(QStringLiteral("?"));
             }
-            const QString quoted = SqlText::quoteIdentifier(table);
-            conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + quoted);
-            conn.exec(QStringLiteral("CREATE TABLE ") + quoted + QStringLiteral(" (")
+            conn.exec(QStringLiteral("CREATE TABLE ") + m_building + QStringLiteral(" (")
                 + columns.join(QStringLiteral(", ")) + u')');
             m_insert = std::make_unique<Statement>(conn,
-                (QStringLiteral("INSERT INTO ") + quoted + QStringLiteral(" VALUES (")
+                (QStringLiteral("INSERT INTO ") + m_building + QStringLiteral(" VALUES (")
                     + marks.join(u',') + u')')
                     .toUtf8());
         } catch (const EngineError &) {
@@ -337,6 +342,18 @@ public:
     void commit() override
     {
         m_insert.reset();
+        m_conn.exec(QStringLiteral("DROP TABLE IF EXISTS ") + m_target);
+        // The legacy rename leaves views and triggers that name the old table alone (they read
+        // the new one), where the modern one refuses to run while they name a missing table.
+        m_conn.exec(QStringLiteral("PRAGMA legacy_alter_table = ON"));
+        try {
+            m_conn.exec(QStringLiteral("ALTER TABLE ") + m_building + QStringLiteral(" RENAME TO ")
+                + m_target);
+        } catch (const EngineError &) {
+            m_conn.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
+            throw;
+        }
+        m_conn.exec(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
         m_conn.exec(QStringLiteral("RELEASE vrzt_copy"));
         m_open = false;
     }
@@ -353,6 +370,8 @@ private:
     }
 
     SqliteConnection &m_conn;
+    QString m_target;
+    QString m_building;
     std::unique_ptr<Statement> m_insert;
     bool m_open = false;
 };

@@ -67,7 +67,7 @@ qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint6
     QVariantList row;
     row.reserve(map.size());
     // The engine's own datasets give decimals with every digit; a double would round them.
-    const auto *exact = dynamic_cast<const TEngineDataset *>(&source);
+    auto *exact = dynamic_cast<TEngineDataset *>(&source);
     report(progress, 0);
     while (!source.eof() && (limit <= 0 || copied < limit)) {
         row.clear();
@@ -81,6 +81,10 @@ qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint6
     }
     if (copied % kProgressEvery != 0)
         report(progress, copied);
+    // The source may read the very table the sink replaces: its result must be over, and its
+    // locks gone, before the old table is dropped.
+    if (exact)
+        exact->finish();
     sink.commit();
     return copied;
 }

@@ -16,9 +16,10 @@ struct ColumnMap
 QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping);
 QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap> &map);
 
-// Reads the source from its current record to the end or to the limit into the sink, and
-// commits. An abort answer raises EngineAborted; then, as on any error, the sink is left
-// uncommitted for its owner to roll back.
+// Reads the source from its current record to the end or to the limit into the sink, ends the
+// source's result (an engine dataset is left open at its end), and commits. An abort answer
+// raises EngineAborted; then, as on any error, the sink is left uncommitted for its owner to
+// roll back.
 qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint64 limit,
     const TProgressCallback &progress);
 

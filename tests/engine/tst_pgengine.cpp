@@ -28,6 +28,30 @@ class TestPgEngine : public QObject
         + extra;
     }
 
+    // An alias as passwordUser whose password libpq reads from DIR/pgpass; returns the path
+    // of the alias catalogue.
+    QString writePassfileCatalog(const QTemporaryDir &dir) const
+    {
+        const QString passfile = dir.filePath(QStringLiteral("pgpass"));
+        QFile pass(passfile);
+        if (!pass.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(passfile));
+        pass.write(QStringLiteral("%1:%2:*:%3:%4\n")
+                       .arg(m_pg.host())
+                       .arg(m_pg.port())
+                       .arg(m_pg.passwordUser(), m_pg.password())
+                       .toUtf8());
+        pass.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        const QString catalog = dir.filePath(QStringLiteral("aliases.ini"));
+        QFile f(catalog);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(catalog));
+        f.write(pgAlias(QStringLiteral("PW"), m_pg.passwordUser(), { "PASSFILE=" + passfile })
+                    .join(u'\n')
+                    .toUtf8());
+        return catalog;
+    }
+
     static QVariantList row(TDataset &ds)
     {
         QVariantList values;
@@ -375,6 +399,76 @@ private Q_SLOTS:
         QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 2" })->asInteger(0), 2);
     }
 
+    // Copies onto a table their own source reads, with a result far larger than the socket
+    // buffers: the source's connection holds its lock on the table while it streams.
+    void copyReplacesTheTableItsQueryReads()
+    {
+        session().execSql(QStringLiteral("PG"),
+            { "CREATE TABLE big AS SELECT g AS \"N\", repeat('x', 100) AS \"T\"",
+                "FROM generate_series(1, 300000) g" });
+        auto count = [this] {
+            return session()
+                .openQuery(QStringLiteral("PG"), { "SELECT count(*), max(\"N\") FROM big" })
+                ->asText(0);
+        };
+        auto strays = [this] {
+            return session()
+                .openQuery(QStringLiteral("PG"),
+                    { "SELECT count(*) FROM pg_class WHERE relname LIKE 'vrzt\\_new\\_%'" })
+                ->asInteger(0);
+        };
+        TCopyRequest req;
+        req.database = QStringLiteral("PG");
+        req.tableName = QStringLiteral("big");
+
+        // Aborted half-way: the old table stays as it was, and the new one goes.
+        auto src = session().openQuery(QStringLiteral("PG"), { "SELECT * FROM big" });
+        QVERIFY_THROWS_EXCEPTION(EngineAborted,
+            session().copyTable(*src, req,
+                [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 150000")); }));
+        QCOMPARE(count(), QStringLiteral("300000"));
+        QCOMPARE(strays(), 0);
+
+        src->first();
+        QCOMPARE(session().copyTable(*src, req), 300000);
+        QVERIFY(src->isActive());
+        QVERIFY(src->eof());
+        QCOMPARE(count(), QStringLiteral("300000"));
+
+        // A reader elsewhere holds on to the table: the server's message after a short wait.
+        {
+            auto reader = session().openTable(QStringLiteral("PG"), QStringLiteral("big"));
+            auto other = session().openQuery(QStringLiteral("PG"), { "SELECT 1 AS x" });
+            try {
+                session().copyTable(*other, req);
+                QFAIL("the copy replaced a table being read");
+            } catch (const EngineError &e) {
+                QVERIFY2(
+                    e.message().contains(QLatin1String("lock timeout")), qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(count(), QStringLiteral("300000"));
+        QCOMPARE(strays(), 0);
+
+        // Stopped by the limit while the server still streams the rest.
+        src = session().openQuery(
+            QStringLiteral("PG"), { "SELECT \"N\" * 2 AS \"N\", \"T\" FROM big ORDER BY 1" });
+        req.recordLimit = 1000;
+        QCOMPARE(session().copyTable(*src, req), 1000);
+        QCOMPARE(count(), QStringLiteral("1000"));
+        QCOMPARE(session().fieldDefs(QStringLiteral("PG"), QStringLiteral("big")).size(), 2);
+
+        // A schema-qualified destination is built and renamed inside its schema.
+        auto small = session().openQuery(QStringLiteral("PG"), { "SELECT 5 AS x" });
+        req.tableName = QStringLiteral("side.made");
+        req.recordLimit = 0;
+        QCOMPARE(session().copyTable(*small, req), 1);
+        QCOMPARE(
+            session().openQuery(QStringLiteral("PG"), { "SELECT x FROM side.made" })->asInteger(0),
+            5);
+        QCOMPARE(strays(), 0);
+    }
+
     void statementValuesAreBoundNotSpliced()
     {
         const QString hostile = QStringLiteral("x'); DROP TABLE alltypes; --\nline \"2\" ? $1");
@@ -481,28 +575,55 @@ private Q_SLOTS:
     void passwordFileOfLibpq()
     {
         QTemporaryDir dir;
-        const QString passfile = dir.filePath(QStringLiteral("pgpass"));
-        {
-            QFile f(passfile);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("%1:%2:*:%3:%4\n")
-                        .arg(m_pg.host())
-                        .arg(m_pg.port())
-                        .arg(m_pg.passwordUser(), m_pg.password())
-                        .toUtf8());
-            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        }
-        const QString catalog = dir.filePath(QStringLiteral("aliases.ini"));
-        QFile f(catalog);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(pgAlias(QStringLiteral("PW"), m_pg.passwordUser(), { "PASSFILE=" + passfile })
-                    .join(u'\n')
-                    .toUtf8());
-        f.close();
+        const QString catalog = writePassfileCatalog(dir);
         ScriptedPrompt prompt;
         TEngineSession s(catalog, prompt);
         QVERIFY(s.tableNames(QStringLiteral("PW")).contains(QStringLiteral("alltypes")));
         QVERIFY(prompt.calls.isEmpty());
+    }
+
+    void datasetOutlivesItsSession_data()
+    {
+        QTest::addColumn<bool>("promptKept");
+        QTest::addRow("prompt kept") << true;
+        QTest::addRow("prompt gone with the session") << false;
+    }
+
+    // The session and its prompt are gone when the dataset's connection is lost and opened
+    // again; the password, which libpq found in its file the first time, is now nowhere.
+    void datasetOutlivesItsSession()
+    {
+        QFETCH(bool, promptKept);
+        QTemporaryDir dir;
+        const QString catalog = writePassfileCatalog(dir);
+        auto prompt = std::make_unique<ScriptedPrompt>();
+        auto s = std::make_unique<TEngineSession>(catalog, *prompt);
+        std::unique_ptr<TDataset> ds
+            = s->openQuery(QStringLiteral("PW"), { "SELECT i4 FROM alltypes ORDER BY i4" });
+        QCOMPARE(ds->asInteger(0), 40000);
+        s.reset();
+        if (!promptKept)
+            prompt.reset();
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("pgpass"))));
+        QCOMPARE(m_pg.psql({ "SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                             " WHERE datname = 'h3_engine' AND usename = '"
+                     + m_pg.passwordUser() + "'" }),
+            QString());
+        // The lost connection is reported; opening it again finds no password and no one to
+        // ask for it.
+        QStringList messages;
+        for (int i = 0; i < 2; ++i) {
+            try {
+                ds->first();
+                QFAIL("a dead connection answered");
+            } catch (const EngineError &e) {
+                messages.append(e.message());
+            }
+        }
+        QVERIFY2(messages.last().contains(QLatin1String("password")), qPrintable(messages.last()));
+        QVERIFY(!ds->isActive());
+        if (prompt)
+            QVERIFY(prompt->calls.isEmpty());
     }
 };
 

@@ -293,6 +293,57 @@ private Q_SLOTS:
             QVERIFY(back->isNull(i));
     }
 
+    void copyReplacesTheTableItsQueryReads_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::addColumn<bool>("abort");
+        QTest::addColumn<QStringList>("expected"); // the table's rows afterwards
+        const QStringList all { "1 one", "2 two", "3 three" };
+        QTest::addRow("to the end")
+            << qint64(0) << false << QStringList { "2 one", "3 two", "4 three" };
+        // The source's statement is still reading when the limit is reached.
+        QTest::addRow("to the limit") << qint64(2) << false << QStringList { "2 one", "3 two" };
+        QTest::addRow("aborted") << qint64(0) << true << all;
+    }
+
+    void copyReplacesTheTableItsQueryReads()
+    {
+        QFETCH(qint64, limit);
+        QFETCH(bool, abort);
+        QFETCH(QStringList, expected);
+        session().execSql(QStringLiteral("OTHER"),
+            { "DROP VIEW IF EXISTS REPLVIEW; DROP TABLE IF EXISTS REPL;",
+                "CREATE TABLE REPL (N INTEGER, Name VARCHAR(10));",
+                "INSERT INTO REPL VALUES (1, 'one'), (2, 'two'), (3, 'three');",
+                "CREATE VIEW REPLVIEW AS SELECT N || ' ' || Name AS Line FROM REPL ORDER BY N;" });
+        auto src = session().openQuery(
+            QStringLiteral("OTHER"), { "SELECT N + 1 AS N, Name FROM REPL ORDER BY N" });
+        TCopyRequest req;
+        req.database = QStringLiteral("OTHER");
+        req.tableName = QStringLiteral("REPL");
+        req.recordLimit = limit;
+        const TProgressCallback progress
+            = [abort](qint16, const QString &m) { return !abort || m.endsWith(u'0'); };
+        if (abort) {
+            QVERIFY_THROWS_EXCEPTION(EngineAborted, session().copyTable(*src, req, progress));
+        } else {
+            QCOMPARE(session().copyTable(*src, req, progress), expected.size());
+            QVERIFY(src->isActive());
+            QVERIFY(src->eof());
+        }
+        // A view over the table reads the new one.
+        auto view = session().openTable(QStringLiteral("OTHER"), QStringLiteral("REPLVIEW"));
+        QStringList lines;
+        for (; !view->eof(); view->next())
+            lines.append(view->asText(0));
+        QCOMPARE(lines, expected);
+        const QStringList tables = session().tableNames(QStringLiteral("OTHER"));
+        QVERIFY2(tables.filter(QStringLiteral("vrzt")).isEmpty(), qPrintable(tables.join(u' ')));
+        // The finished source runs again, on whichever table is there now.
+        src->first();
+        QCOMPARE(src->asInteger(0), abort ? 2 : 3);
+    }
+
     void queryOverTwoAliases()
     {
         auto ds = session().openQuery(QString(),
