@@ -6,7 +6,7 @@
 
 #include "base/ansicodec.h"
 #include "base/error.h"
-#include "engine/session.h"
+#include "enginesession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -262,11 +262,11 @@ int cmdAliases(CommandContext &ctx)
     const Options o = parseOptions(
         cmd, ctx.args, { QStringLiteral("persistent") }, { QStringLiteral("alias") });
     noOperands(cmd, o);
-    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    const auto engine = openEngineSession(ctx);
     if (o.hasValue("alias"))
-        writeLines(ctx.out, engine.aliasParams(requiredValue(cmd, o, "alias")));
+        writeLines(ctx.out, engine->aliasParams(requiredValue(cmd, o, "alias")));
     else
-        writeLines(ctx.out, engine.aliasNames(o.has("persistent")));
+        writeLines(ctx.out, engine->aliasNames(o.has("persistent")));
     return 0;
 }
 
@@ -276,8 +276,8 @@ int cmdTablesOfAlias(CommandContext &ctx)
     const Options o
         = parseOptions(cmd, ctx.args, { QStringLiteral("system") }, { QStringLiteral("alias") });
     noOperands(cmd, o);
-    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
-    writeLines(ctx.out, engine.tableNames(requiredValue(cmd, o, "alias"), o.has("system")));
+    const auto engine = openEngineSession(ctx);
+    writeLines(ctx.out, engine->tableNames(requiredValue(cmd, o, "alias"), o.has("system")));
     return 0;
 }
 
@@ -286,36 +286,90 @@ int cmdRunOnAlias(CommandContext &ctx)
     const QString cmd = QStringLiteral("run");
     const Options o
         = parseOptions(cmd, ctx.args, {}, { QStringLiteral("alias"), QStringLiteral("sql") });
-    const QString alias = requiredValue(cmd, o, "alias");
+    // An empty alias runs a statement whose tables are ":ALIAS:TABLE" references of any aliases.
+    const QString alias = o.value("alias");
     const QStringList sql = statementOf(cmd, o, true);
-    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    const auto engine = openEngineSession(ctx);
     if (!returnsRecords(sql)) {
-        engine.execSql(alias, sql);
+        if (alias.isEmpty())
+            throw VrError(QStringLiteral("vrzt-sql run: a statement over several aliases must be "
+                                         "a query"));
+        engine->execSql(alias, sql);
         return 0;
     }
-    std::unique_ptr<TDataset> data = engine.openQuery(alias, sql);
+    std::unique_ptr<TDataset> data = engine->openQuery(alias, sql);
     CsvWriter(ctx.out).writeAll(*data);
     return 0;
 }
+
+namespace {
+
+int levelOf(const Options &o)
+{
+    bool ok = false;
+    const int level = o.value("level").toInt(&ok);
+    if (!ok)
+        throw VrError(QStringLiteral("vrzt-sql copy: --level takes a table level, not %1")
+                          .arg(o.value("level")));
+    return level;
+}
+
+// The destination of a copy: --to ALIAS:TABLE (an SQL alias, or a folder alias whose table is
+// a Paradox table unless its name ends in .DBF), --to-dbase FILE [--level N] or
+// --to-paradox FILE --level N. Returns the destination as the summary line names it.
+QString destinationOf(const Options &o, TCopyRequest &request)
+{
+    const int given
+        = int(o.hasValue("to")) + int(o.hasValue("to-dbase")) + int(o.hasValue("to-paradox"));
+    if (given != 1)
+        throw VrError(
+            QStringLiteral("vrzt-sql copy: give one of --to, --to-dbase and --to-paradox"));
+    if (o.hasValue("to")) {
+        if (o.hasValue("level"))
+            throw VrError(
+                QStringLiteral("vrzt-sql copy: --level goes with --to-dbase or --to-paradox"));
+        const QString to = o.value("to");
+        const qsizetype colon = to.indexOf(u':');
+        if (colon <= 0 || colon == to.size() - 1)
+            throw VrError(QStringLiteral("vrzt-sql copy: --to takes ALIAS:TABLE, not %1").arg(to));
+        request.database = to.left(colon);
+        request.tableName = to.mid(colon + 1);
+        return to;
+    }
+    const bool dbase = o.hasValue("to-dbase");
+    request.kind = dbase ? TCopyRequest::Kind::DBase : TCopyRequest::Kind::Paradox;
+    request.tableName = o.value(dbase ? "to-dbase" : "to-paradox");
+    if (request.tableName.isEmpty())
+        throw VrError(QStringLiteral("vrzt-sql copy: --%1 needs a file name")
+                          .arg(dbase ? QLatin1String("to-dbase") : QLatin1String("to-paradox")));
+    if (o.hasValue("level"))
+        request.level = levelOf(o);
+    else if (!dbase)
+        throw VrError(QStringLiteral("vrzt-sql copy: --to-paradox needs --level (3, 4, 5 or 7)"));
+    return request.tableName;
+}
+
+} // namespace
 
 int cmdCopy(CommandContext &ctx)
 {
     const QString cmd = QStringLiteral("copy");
     const Options o = parseOptions(cmd, ctx.args, {},
         { QStringLiteral("from"), QStringLiteral("table"), QStringLiteral("sql"),
-            QStringLiteral("to"), QStringLiteral("limit") },
+            QStringLiteral("to"), QStringLiteral("to-dbase"), QStringLiteral("to-paradox"),
+            QStringLiteral("level"), QStringLiteral("limit") },
         { QStringLiteral("map") });
-    const QString from = requiredValue(cmd, o, "from");
-    const QString to = requiredValue(cmd, o, "to");
-    const qsizetype colon = to.indexOf(u':');
-    if (colon <= 0 || colon == to.size() - 1)
-        throw VrError(QStringLiteral("vrzt-sql copy: --to takes ALIAS:TABLE, not %1").arg(to));
+    if (!o.hasValue("from"))
+        throw VrError(QStringLiteral("vrzt-sql copy: --from is required"));
+    // An empty --from takes a statement over several aliases.
+    const QString from = o.value("from");
+    if (from.isEmpty() && o.hasValue("table"))
+        throw VrError(QStringLiteral("vrzt-sql copy: --table needs an alias in --from"));
+    TCopyRequest request;
+    const QString to = destinationOf(o, request);
     if (o.hasValue("table") == o.hasValue("sql"))
         throw VrError(QStringLiteral("vrzt-sql copy: give either --table or --sql"));
 
-    TCopyRequest request;
-    request.database = to.left(colon);
-    request.tableName = to.mid(colon + 1);
     request.mapping = o.lists.value(QStringLiteral("map"));
     if (o.hasValue("limit")) {
         bool ok = false;
@@ -326,13 +380,13 @@ int cmdCopy(CommandContext &ctx)
                               .arg(o.value("limit")));
     }
 
-    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
+    const auto engine = openEngineSession(ctx);
     std::unique_ptr<TDataset> source;
     if (o.hasValue("table")) {
         noOperands(cmd, o);
-        source = engine.openTable(from, o.value("table"));
+        source = engine->openTable(from, o.value("table"));
     } else {
-        source = engine.openQuery(from, statementOf(cmd, o, false));
+        source = engine->openQuery(from, statementOf(cmd, o, false));
     }
 
     // The engine reports every few records: a line when the percentage changes, else at most
@@ -343,7 +397,7 @@ int cmdCopy(CommandContext &ctx)
         lines.report(percent, message);
         return !stop.requested();
     };
-    const qint64 copied = engine.copyTable(*source, request, progress);
+    const qint64 copied = engine->copyTable(*source, request, progress);
     lines.flush();
     ctx.out << copied << (copied == 1 ? " record" : " records") << " copied into " << to << '\n';
     return 0;

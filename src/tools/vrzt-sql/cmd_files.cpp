@@ -7,7 +7,7 @@
 #include "base/error.h"
 #include "base/prompt.h"
 #include "base/textlist.h"
-#include "engine/session.h"
+#include "enginesession.h"
 #include "querymodel/model.h"
 #include "querymodel/modelfile.h"
 #include "querymodel/queryfile.h"
@@ -134,8 +134,8 @@ int cmdRunModel(CommandContext &ctx)
     loadFiles(ctx, a, model);
     const TGeneratedSQL sql = generate(ctx, model);
     const QStringList lines = SubstituteVariables(sql.lines, model.Options, ctx.prompt);
-    TEngineSession engine(ctx.aliasesFile, ctx.prompt);
-    std::unique_ptr<TDataset> data = engine.openQuery(sql.alias, lines);
+    const auto engine = openEngineSession(ctx);
+    std::unique_ptr<TDataset> data = engine->openQuery(sql.alias, lines);
     CsvWriter(ctx.out).writeAll(*data);
     return 0;
 }

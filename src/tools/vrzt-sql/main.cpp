@@ -24,11 +24,17 @@ Database engine:
   aliases [--persistent] [--alias NAME]
                             the alias names of the catalogue, or one alias's parameters
   tables --alias NAME [--system]
-                            the tables of an alias
+                            the tables of an alias (of a folder alias: its table files)
   run --alias NAME (--sql TEXT | FILE.SQL)
-                            run a statement and write the rows as CSV
-  copy --from ALIAS (--table NAME | --sql TEXT) --to ALIAS:TABLE [--map DEST=SRC]... [--limit N]
-                            copy records into a new table (progress on standard error)
+                            run a statement and write the rows as CSV; with --alias "" a
+                            query whose tables are ":ALIAS:TABLE" of any aliases
+  copy --from ALIAS (--table NAME | --sql TEXT) DESTINATION [--map DEST=SRC]... [--limit N]
+                            copy records into a new table (progress on standard error);
+                            --from "" takes a --sql query over several aliases
+        DESTINATION: --to ALIAS:TABLE   a table of an SQL alias, or of a folder alias (a
+                                        Paradox level 7 table, dBase when TABLE ends in .DBF)
+                     --to-dbase FILE [--level 3|4|5|25]     a dBase table (default level 5)
+                     --to-paradox FILE --level 3|4|5|7      a Paradox table
 
 Options of every command:
   --aliases FILE            the alias catalogue to use instead of the default one
