@@ -1,3 +1,4 @@
+#include "engine/local/localconnection.h"
 #include "engine/session.h"
 #include "modeler/fdatamodeler.h"
 #include "ui/qtprompt.h"
@@ -5,15 +6,46 @@
 #include <QApplication>
 #include <memory>
 
+namespace {
+
+// --aliases FILE: the catalogue to use instead of the user's, taken out of the arguments the
+// window sees. Empty when not given.
+QString takeCatalogArgument(QStringList &arguments, TPrompt &prompt)
+{
+    QString catalog;
+    for (qsizetype i = 0; i < arguments.size();) {
+        if (arguments.at(i) != QLatin1String("--aliases")) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            prompt.message(QStringLiteral("--aliases needs the file of an alias catalogue"),
+                QString(), TPrompt::Icon::Error);
+            arguments.removeAt(i);
+            continue;
+        }
+        catalog = arguments.at(i + 1);
+        arguments.remove(i, 2);
+    }
+    return catalog;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vrzt"));
     TQtPrompt prompt;
 
+    QStringList arguments = QApplication::arguments().mid(1);
+    const QString catalog = takeCatalogArgument(arguments, prompt);
+
     std::unique_ptr<TEngineSession> engine;
     try {
-        engine = std::make_unique<TEngineSession>(TEngineSession::defaultCatalogPath(), prompt);
+        engine = std::make_unique<TEngineSession>(
+            catalog.isEmpty() ? TEngineSession::defaultCatalogPath() : catalog, prompt);
+        installLocalTables(*engine);
     } catch (const EngineError &e) {
         // The window still opens: models are shown as stored, without their databases.
         prompt.message(e.message(), QString(), TPrompt::Icon::Error);
@@ -22,7 +54,7 @@ int main(int argc, char *argv[])
     TModelerEnvironment env;
     env.prompt = &prompt;
     env.engine = engine.get();
-    env.arguments = QApplication::arguments().mid(1);
+    env.arguments = arguments;
 
     auto *window = new TFDataModeler(env);
     prompt.setParent(window);
