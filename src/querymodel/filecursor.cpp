@@ -49,3 +49,22 @@ QString storedStamp(const QDateTime &when)
     return locale.toString(when.date(), QLocale::ShortFormat) + u' '
         + when.time().toString(QStringLiteral("HH:mm:ss"));
 }
+
+QString flagText(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+void writeFont(QStringList &out, const FontDesc &font)
+{
+    out << storedLine(font.name) << QString::number(font.size) << QString::number(font.color)
+        << font.styleText();
+}
+
+void readFont(LineCursor &c, FontDesc &font)
+{
+    font.name = c.text();
+    font.size = c.number();
+    font.color = c.number();
+    font.setStyleText(c.text());
+}

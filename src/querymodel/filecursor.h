@@ -2,6 +2,8 @@
 
 #include "modelrules.h"
 
+#include "base/look.h"
+
 #include <QDateTime>
 #include <QStringList>
 
@@ -43,3 +45,10 @@ QString storedLine(const QString &text);
 
 // The date and time of writing, in the system's short date and long time form.
 QString storedStamp(const QDateTime &when);
+
+// Flags are written "0" and "1".
+QString flagText(bool b);
+
+// A font takes four lines: name, size, colour, style.
+void writeFont(QStringList &out, const FontDesc &font);
+void readFont(LineCursor &c, FontDesc &font);

@@ -19,25 +19,6 @@ constexpr int kMinTableLines = kTableHead + kShapeHead + 1 + kShapeTail;
 constexpr int kJoinLines = 6;
 constexpr int kUserFieldLines = 3;
 
-QString flagText(bool b)
-{
-    return b ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void writeFont(QStringList &out, const FontDesc &font)
-{
-    out << storedLine(font.name) << QString::number(font.size) << QString::number(font.color)
-        << font.styleText();
-}
-
-void readFont(LineCursor &c, FontDesc &font)
-{
-    font.name = c.text();
-    font.size = c.number();
-    font.color = c.number();
-    font.setStyleText(c.text());
-}
-
 void writeTable(QStringList &out, const TTableMem &t)
 {
     out << storedLine(t.Alias) << storedLine(t.Table) << storedLine(t.LocalAlias)

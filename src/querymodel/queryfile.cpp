@@ -52,25 +52,6 @@ struct StoredQuery
     QString globalHaving;
 };
 
-QString flagText(bool b)
-{
-    return b ? QStringLiteral("1") : QStringLiteral("0");
-}
-
-void writeFont(QStringList &out, const FontDesc &font)
-{
-    out << storedLine(font.name) << QString::number(font.size) << QString::number(font.color)
-        << font.styleText();
-}
-
-void readFont(LineCursor &c, FontDesc &font)
-{
-    font.name = c.text();
-    font.size = c.number();
-    font.color = c.number();
-    font.setStyleText(c.text());
-}
-
 void writeLook(QStringList &out, const TTableMem &t)
 {
     const TShapeLook &s = t.Shape;
