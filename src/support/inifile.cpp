@@ -155,7 +155,7 @@ QList<std::pair<QString, QString>> IniFile::entries(const QString &section) cons
     for (qsizetype i = span.header + 1; i < span.end; ++i) {
         const QString &line = m_lines.at(i);
         if (const auto k = keyOf(line))
-            result.append({ *k, line.mid(line.indexOf(u'=') + 1).trimmed() });
+            result.append({ *k, readValue(line) });
     }
     return result;
 }

@@ -39,7 +39,7 @@ public:
     // Every section name, upper-cased, for lookups of many names at once.
     QSet<QString> sectionNames() const;
     // The KEY=VALUE pairs of a section in file order, duplicates included (comment lines
-    // excluded).
+    // excluded), the values read as value() reads them.
     QList<std::pair<QString, QString>> entries(const QString &section) const;
 
 private:

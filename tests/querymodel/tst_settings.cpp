@@ -130,8 +130,8 @@ private Q_SLOTS:
         s.Options.AsOperator = QStringLiteral(" AS ");
         s.Options.FullANSIAlias = false;
         s.Options.FORCEQUOTETN = true;
-        s.Options.SQLFunctions
-            = QStringList { "ABS( _Fieldname_ )", "COALESCE( _Fieldname_, _Const_ )" };
+        s.Options.SQLFunctions = QStringList { "ABS( _Fieldname_ )",
+            "COALESCE( _Fieldname_, _Const_ )", "\"_Const_\"" };
         s.ShowJoinText = s.ShowLogicalTN = true;
         s.ShowToolBar = false;
         s.TitleFont

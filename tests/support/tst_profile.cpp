@@ -197,11 +197,13 @@ private Q_SLOTS:
 
     void iniEntriesInFileOrder()
     {
-        const IniFile ini(
-            TextList(QStringList { "[Tables]", "; note", "B=2", "a=1", "B=3", "[x]", "B=9" }));
+        const IniFile ini(TextList(
+            QStringList { "[Tables]", "; note", "B=2", "a=1", "B=3", "C=\" x \"", "[x]", "B=9" }));
         const auto entries = ini.entries(QStringLiteral("tables"));
-        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.size(), 4);
         QCOMPARE(entries.at(2), (std::pair<QString, QString> { "B", "3" }));
+        // Unquoted as value() reads it, so what setValue() quoted comes back as it was given.
+        QCOMPARE(entries.at(3), (std::pair<QString, QString> { "C", " x " }));
         QCOMPARE(ini.value(QStringLiteral("TABLES"), QStringLiteral("b")), QStringLiteral("2"));
         QVERIFY(!ini.value(QStringLiteral("Tables"), QStringLiteral("; note")));
     }
