@@ -9,6 +9,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUuid>
 
 namespace {
 
@@ -85,34 +86,34 @@ private:
     QList<TFieldDef> m_fields;
 };
 
+// Fills under a temporary name and replaces the old table at the commit, so that an abort or a
+// failure leaves the old table as it was, and a source reading it is done before it is dropped.
 class QtSqlSink : public TableSink
 {
 public:
     QtSqlSink(QtSqlConnection &conn, const QString &table, const QList<TFieldDef> &fields)
         : m_db(database(conn.connectionName()))
+        , m_table(table)
+        , m_target(conn.quoteTable(table))
+        , m_bareTarget(conn.quoteTable(table.mid(table.lastIndexOf(u'.') + 1)))
+        , m_buildingName(table.left(table.lastIndexOf(u'.') + 1) + QStringLiteral("vrzt_new_")
+              + QUuid::createUuid().toString(QUuid::Id128))
+        , m_building(conn.quoteTable(m_buildingName))
     {
         if (!m_db.transaction())
             fail(m_db.lastError());
         m_open = true;
         try {
-            const QString name = conn.quoteTable(table);
-            if (m_db.tables(QSql::Tables).contains(table, Qt::CaseInsensitive)) {
-                QSqlQuery drop(m_db);
-                if (!drop.exec(QStringLiteral("DROP TABLE ") + name))
-                    fail(drop.lastError());
-            }
             QStringList columns, marks;
             for (const TFieldDef &f : fields) {
                 columns.append(m_db.driver()->escapeIdentifier(f.name, QSqlDriver::FieldName) + u' '
                     + FieldTypes::sqlColumnType(f));
                 marks.append(QStringLiteral("?"));
             }
-            QSqlQuery create(m_db);
-            if (!create.exec(QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (")
-                    + columns.join(QStringLiteral(", ")) + u')'))
-                fail(create.lastError());
+            exec(QStringLiteral("CREATE TABLE ") + m_building + QStringLiteral(" (")
+                + columns.join(QStringLiteral(", ")) + u')');
             m_insert = QSqlQuery(m_db);
-            if (!m_insert.prepare(QStringLiteral("INSERT INTO ") + name
+            if (!m_insert.prepare(QStringLiteral("INSERT INTO ") + m_building
                     + QStringLiteral(" VALUES (") + marks.join(u',') + u')'))
                 fail(m_insert.lastError());
         } catch (const EngineError &) {
@@ -134,22 +135,41 @@ public:
     void commit() override
     {
         m_insert.finish();
+        if (m_db.tables(QSql::Tables).contains(m_table, Qt::CaseInsensitive))
+            exec(QStringLiteral("DROP TABLE ") + m_target);
+        exec(QStringLiteral("ALTER TABLE ") + m_building + QStringLiteral(" RENAME TO ")
+            + m_bareTarget);
         if (!m_db.commit())
             fail(m_db.lastError());
         m_open = false;
     }
 
 private:
+    void exec(const QString &sql)
+    {
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            fail(q.lastError());
+    }
+
     void abandon()
     {
-        if (m_open) {
-            m_open = false;
-            m_insert.finish();
-            m_db.rollback();
-        }
+        if (!m_open)
+            return;
+        m_open = false;
+        m_insert.finish();
+        m_db.rollback();
+        // A driver that commits DDL at once keeps the half-filled table despite the rollback.
+        if (m_db.tables(QSql::Tables).contains(m_buildingName, Qt::CaseInsensitive))
+            QSqlQuery(m_db).exec(QStringLiteral("DROP TABLE ") + m_building);
     }
 
     QSqlDatabase m_db;
+    QString m_table;
+    QString m_target;
+    QString m_bareTarget; // RENAME TO takes the name without its schema
+    QString m_buildingName; // in the target's schema
+    QString m_building;
     QSqlQuery m_insert;
     bool m_open = false;
 };

@@ -27,6 +27,8 @@ private Q_SLOTS:
                  "[SOURCE]\nTYPE=SQLITE\nDATABASE=source.db\nCREATE=TRUE\n"
                  "[ODBC]\nTYPE=ODBC\nDATABASE=DRIVER=SQLite3;Database="
             + m_dir.filePath(QStringLiteral("odbc.db")) + "\n"
+            + "[ODBCAUTO]\nTYPE=ODBC\nDATABASE=DRIVER=SQLite3;NoTXN=1;Database="
+            + m_dir.filePath(QStringLiteral("odbc.db")) + "\n"
             + "[BROKEN]\nTYPE=ODBC\nDATABASE=DSN=NoSuchSource\n")
                     .toUtf8());
         f.close();
@@ -89,6 +91,33 @@ private Q_SLOTS:
             session().copyTable(*src, req,
                 [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 2")); }));
         QVERIFY(!session().tableNames(QStringLiteral("ODBC")).contains(QStringLiteral("HALF")));
+    }
+
+    // The old table stays whole until the new one is complete, and nothing is left beside it,
+    // also where the driver commits every statement at once (as many servers do with DDL).
+    void abortedReplaceKeepsOldTable()
+    {
+        session().execSql(QStringLiteral("LITE"),
+            { "CREATE TABLE KEPT (Old INTEGER);", "INSERT INTO KEPT VALUES (7), (8);" });
+        auto src = session().openTable(QStringLiteral("SOURCE"), QStringLiteral("CUSTOMER"));
+        TCopyRequest req;
+        req.database = QStringLiteral("ODBCAUTO");
+        req.tableName = QStringLiteral("KEPT");
+        QVERIFY_THROWS_EXCEPTION(EngineAborted,
+            session().copyTable(*src, req,
+                [](qint16, const QString &m) { return !m.endsWith(QLatin1String(": 3")); }));
+        QCOMPARE(session().fieldDefs(QStringLiteral("LITE"), QStringLiteral("KEPT")),
+            QList<TFieldDef>({ { "Old", ftInteger, 0 } }));
+        QCOMPARE(
+            session().openTable(QStringLiteral("LITE"), QStringLiteral("KEPT"))->recordCount(), 2);
+        QCOMPARE(session().tableNames(QStringLiteral("LITE")).filter(QStringLiteral("vrzt_")),
+            QStringList());
+
+        src->first();
+        QCOMPARE(session().copyTable(*src, req), 3);
+        QCOMPARE(session().fieldDefs(QStringLiteral("LITE"), QStringLiteral("KEPT")).size(), 4);
+        QCOMPARE(
+            session().openTable(QStringLiteral("LITE"), QStringLiteral("KEPT"))->recordCount(), 3);
     }
 };
 
