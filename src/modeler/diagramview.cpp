@@ -85,8 +85,10 @@ void DiagramView::buildShapeMenu()
             Q_EMIT showDataRequested(t->Alias, t->Table);
     });
     add("Logicaltablename1", QStringLiteral("Logical table name"), QString(), [this] {
-        if (TTableMem *t = popupTable())
+        if (TTableMem *t = popupTable()) {
             m_model.EditLogicalTableName(t);
+            Q_EMIT queryChanged();
+        }
     });
     add("Logicalfieldnames1", QStringLiteral("Logical field names"), QString(), [this] {
         if (TTableMem *t = popupTable())
@@ -95,13 +97,17 @@ void DiagramView::buildShapeMenu()
     m_pmShape->addSeparator()->setObjectName(QStringLiteral("N1"));
     add("Removetable2", QStringLiteral("Remove table"), QStringLiteral("Suppress Table from model"),
         [this] {
-            if (TTableMem *t = popupTable())
+            if (TTableMem *t = popupTable()) {
                 m_model.RemoveTable(t);
+                Q_EMIT queryChanged();
+            }
         });
     add("Removetable1", QStringLiteral("Remove table"),
         QStringLiteral("Pseudo remove table in user mode"), [this] {
-            if (TTableMem *t = popupTable())
+            if (TTableMem *t = popupTable()) {
                 m_model.HideTable(t);
+                Q_EMIT queryChanged();
+            }
         });
     m_pmShape->addSeparator()->setObjectName(QStringLiteral("N2"));
     add("Visualproperties1", QStringLiteral("Visual properties"), QString(), [this] {
@@ -113,8 +119,10 @@ void DiagramView::buildShapeMenu()
     fieldType->setCheckable(true);
     fieldType->setChecked(true);
     add("Hide1", QStringLiteral("Hide"), QString(), [this] {
-        if (TTableMem *t = popupTable())
+        if (TTableMem *t = popupTable()) {
             m_model.HideTable(t);
+            Q_EMIT queryChanged();
+        }
     });
 }
 

@@ -94,6 +94,9 @@ Q_SIGNALS:
     void showDataRequested(const QString &alias, const QString &table);
     void logicalFieldNamesRequested(TTableMem *table);
     void visualPropertiesRequested(TTableMem *table);
+    // A shape menu entry changed the query's columns or names (a table removed, hidden or
+    // renamed): the grid shows them again.
+    void queryChanged();
 
 private:
     TNXTblSh *createShape(TTableMem &table);

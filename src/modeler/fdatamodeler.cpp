@@ -126,6 +126,7 @@ void TFDataModeler::connectCommands()
     on(m_ui.Adjustmodelorigin1, &TFDataModeler::adjustModelOrigin);
     on(m_ui.Virtualspacesize1, &TFDataModeler::editVirtualSpace);
     connect(m_diagram, &DiagramView::fieldDoubleClicked, this, &TFDataModeler::addFieldToQuery);
+    connect(m_diagram, &DiagramView::queryChanged, this, &TFDataModeler::refreshGrid);
     on(m_ui.Jointexts1, &TFDataModeler::toggleJoinTexts);
     on(m_ui.ToolBar1, &TFDataModeler::toggleToolBar);
     on(m_ui.Distinctmode1, &TFDataModeler::toggleDistinctMode);

@@ -67,6 +67,8 @@ private Q_SLOTS:
     void splitterCutsBackGrid();
     void modelInfo();
     void queryCommands();
+    void shapeMenuRefreshesGrid_data();
+    void shapeMenuRefreshesGrid();
     void viewSQLAndQueryInfo();
     void registersLanguageDefaults();
 };
@@ -465,6 +467,41 @@ void TestFDataModeler::queryCommands()
     QCOMPARE(f.prompt.calls.size(), 1);
     QCOMPARE(f.prompt.calls.first().title, QStringLiteral("Save current Query"));
     QVERIFY(QFile::exists(again));
+}
+
+void TestFDataModeler::shapeMenuRefreshesGrid_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("remove") << "Removetable2";
+    QTest::newRow("pseudo remove") << "Removetable1";
+    QTest::newRow("hide") << "Hide1";
+}
+
+// The grid shows the query: columns the model drops with a table leave the grid too.
+void TestFDataModeler::shapeMenuRefreshesGrid()
+{
+    QFETCH(QString, entry);
+    ModelerFixture f;
+    TFDataModeler w(f.environment());
+    ModelerFixture::fillSample(w.model());
+    TTableMem *customer = w.model().Tables.front().get();
+    TTableMem *orders = w.model().Tables.back().get();
+    Q_EMIT w.diagram().fieldDoubleClicked(customer, 1);
+    Q_EMIT w.diagram().fieldDoubleClicked(orders, 0);
+    auto *grid = w.findChild<QTableWidget *>(QStringLiteral("sgFlds"));
+    const auto localAliases = [grid] {
+        Names cells;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            if (grid->item(11, c) && !grid->item(11, c)->text().isEmpty())
+                cells << grid->item(11, c)->text();
+        }
+        return cells;
+    };
+    QCOMPARE(localAliases(), (Names { "T1", "T2" }));
+
+    w.diagram().preparePopup(w.diagram().shapeOf(orders));
+    w.diagram().shapeAction(entry)->trigger();
+    QCOMPARE(localAliases(), Names { "T1" });
 }
 
 void TestFDataModeler::viewSQLAndQueryInfo()
