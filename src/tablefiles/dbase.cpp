@@ -4,7 +4,7 @@
 #include "binio.h"
 #include "codepage.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
 #include <cmath>
@@ -51,6 +51,21 @@ QByteArray trimmed(const char *p, int n)
     while (start < n && p[start] == ' ')
         ++start;
     return QByteArray(p + start, n - start);
+}
+
+// A time or timestamp given as text (as SQL sources give them, with microseconds where the
+// server keeps them) is stored in the same form as one given as a value.
+QVariant timeValue(const QVariant &v, int type)
+{
+    if (v.metaType().id() != QMetaType::QString)
+        return v;
+    const QString s = v.toString().trimmed();
+    if (type == ftTime) {
+        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : v;
+    }
+    const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    return dt.isValid() ? QVariant(dt) : v;
 }
 
 QString fieldTime(const QVariant &v)
@@ -344,6 +359,8 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
                      .arg(names[i]));
         m_descs.append(*desc);
         m_offsets.append(m_recordLength);
+        m_timeTypes.append(
+            fields[i].type == ftTime || fields[i].type == ftDateTime ? fields[i].type : 0);
         m_recordLength += desc->length;
         m_fields.append(
             TableFieldTypes::fromDbase(names[i], desc->type, desc->length, desc->decimals));
@@ -436,7 +453,8 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
         return;
     switch (desc.type) {
     case 'C': {
-        const QByteArray t = text(field, value);
+        const QByteArray t
+            = text(field, m_timeTypes[field] ? timeValue(value, m_timeTypes[field]) : value);
         if (t.size() > desc.length)
             failValue(field, QStringLiteral("is longer than %1 characters").arg(desc.length));
         std::memcpy(out, t.constData(), t.size());

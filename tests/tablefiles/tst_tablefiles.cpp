@@ -142,6 +142,8 @@ private Q_SLOTS:
     void fieldNamesAndTypes();
     void valueThatDoesNotFit_data();
     void valueThatDoesNotFit();
+    void timeTexts_data();
+    void timeTexts();
     void typeTheLevelLacks();
     void unfinishedWriteLeavesNoFile();
     void replacesExistingTable();
@@ -299,6 +301,48 @@ void TstTableFiles::valueThatDoesNotFit()
     }
     writer.reset();
     QVERIFY(!QFile::exists(path));
+}
+
+// SQL sources give times and timestamps as text, with microseconds where the server keeps them:
+// they are stored as the same value given as a QTime or QDateTime would be.
+void TstTableFiles::timeTexts_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<TFieldDef>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QVariant>("read");
+    const int dbf = int(TableFormat::DBase);
+    const int px = int(TableFormat::Paradox);
+    const TFieldDef time { "T", ftTime, 0 };
+    const TFieldDef stamp { "S", ftDateTime, 0 };
+    const QDateTime at(QDate(2001, 2, 3), QTime(4, 5, 6, 7));
+    QTest::addRow("dBase time with microseconds")
+        << dbf << time << "23:59:58.125456" << QVariant("23:59:58.125");
+    QTest::addRow("dBase timestamp with microseconds")
+        << dbf << stamp << "2001-02-03 04:05:06.007123" << QVariant("2001-02-03 04:05:06.007");
+    QTest::addRow("dBase timestamp with a T")
+        << dbf << stamp << "2001-02-03T04:05:06" << QVariant("2001-02-03 04:05:06.000");
+    QTest::addRow("Paradox time with microseconds")
+        << px << time << "23:59:58.125456" << QVariant(QTime(23, 59, 58, 125));
+    QTest::addRow("Paradox timestamp with microseconds")
+        << px << stamp << "2001-02-03 04:05:06.007123" << QVariant(at);
+}
+
+void TstTableFiles::timeTexts()
+{
+    QFETCH(int, format);
+    QFETCH(TFieldDef, field);
+    QFETCH(QString, text);
+    QFETCH(QVariant, read);
+    QTemporaryDir dir;
+    const QString path
+        = dir.filePath(TableFormat(format) == TableFormat::DBase ? "times.dbf" : "TIMES.DB");
+    auto writer = createWriter(TableFormat(format), path, { field }, 0);
+    writer->append({ text });
+    writer->finish();
+    auto reader = openTableFile(path);
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0), read);
 }
 
 void TstTableFiles::typeTheLevelLacks()
