@@ -116,10 +116,9 @@ TPrompt::Button TQtPrompt::ask(
     const QString &text, const QString &title, Buttons buttons, Button defaultButton, Icon icon)
 {
     QMessageBox box(boxIcon(icon), caption(title), text, boxButtons(buttons), m_parent);
-    if (defaultButton != NoButton && buttons.testFlag(defaultButton)) {
+    // Escape is left to the box, which takes Cancel or No: it must never confirm.
+    if (defaultButton != NoButton && buttons.testFlag(defaultButton))
         box.setDefaultButton(qtButton(defaultButton));
-        box.setEscapeButton(qtButton(defaultButton));
-    }
     const int pressed = box.exec();
     return ourButton(pressed, defaultButton);
 }

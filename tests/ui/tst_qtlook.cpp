@@ -109,17 +109,30 @@ void TestQtLook::defaultSuffix()
 void TestQtLook::askKeysPickTheDefaultButton_data()
 {
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("buttons");
     QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("expected");
-    QTest::addRow("Return takes No") << int(Qt::Key_Return) << int(TPrompt::No) << int(TPrompt::No);
-    QTest::addRow("Escape takes No") << int(Qt::Key_Escape) << int(TPrompt::No) << int(TPrompt::No);
+    const int yesNo = int(TPrompt::Yes | TPrompt::No);
+    const int okCancel = int(TPrompt::Ok | TPrompt::Cancel);
+    QTest::addRow("Return takes No")
+        << int(Qt::Key_Return) << yesNo << int(TPrompt::No) << int(TPrompt::No);
+    QTest::addRow("Escape takes No")
+        << int(Qt::Key_Escape) << yesNo << int(TPrompt::No) << int(TPrompt::No);
     QTest::addRow("Return takes Yes")
-        << int(Qt::Key_Return) << int(TPrompt::Yes) << int(TPrompt::Yes);
+        << int(Qt::Key_Return) << yesNo << int(TPrompt::Yes) << int(TPrompt::Yes);
+    // Escape backs out, whatever the default: it never confirms a clear or a replace.
+    QTest::addRow("Escape refuses a default Yes")
+        << int(Qt::Key_Escape) << yesNo << int(TPrompt::Yes) << int(TPrompt::No);
+    QTest::addRow("Escape cancels a default Ok")
+        << int(Qt::Key_Escape) << okCancel << int(TPrompt::Ok) << int(TPrompt::Cancel);
+    QTest::addRow("Return takes Ok")
+        << int(Qt::Key_Return) << okCancel << int(TPrompt::Ok) << int(TPrompt::Ok);
 }
 
 void TestQtLook::askKeysPickTheDefaultButton()
 {
     QFETCH(int, key);
+    QFETCH(int, buttons);
     QFETCH(int, defaultButton);
     QFETCH(int, expected);
     TQtPrompt qtPrompt;
@@ -133,7 +146,7 @@ void TestQtLook::askKeysPickTheDefaultButton()
     });
     const TPrompt::Button pressed
         = prompt.ask(QStringLiteral("Replace ?"), QStringLiteral("Confirm"),
-            TPrompt::Buttons(TPrompt::Yes) | TPrompt::No, TPrompt::Button(defaultButton));
+            TPrompt::Buttons::fromInt(buttons), TPrompt::Button(defaultButton));
     QCOMPARE(int(pressed), expected);
     QCOMPARE(seenTitle, QStringLiteral("Confirm"));
 }
