@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -19,9 +20,15 @@ bool isTrue(const QString &v)
     return t == QLatin1String("TRUE") || t == QLatin1String("YES") || t == QLatin1String("1");
 }
 
-bool isSecret(const QString &key)
+// A password key, libpq's passphrase of a client key, or an ODBC connection string with its
+// PWD item.
+bool isSecret(const AliasParam &p)
 {
-    return key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0;
+    static const QRegularExpression pwdItem(
+        QStringLiteral("(^|;)\\s*PWD\\s*="), QRegularExpression::CaseInsensitiveOption);
+    return p.name.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0
+        || p.name.compare(QLatin1String("SSLPASSWORD"), Qt::CaseInsensitive) == 0
+        || pwdItem.match(p.value).hasMatch();
 }
 
 QString key(const QString &alias)
@@ -154,7 +161,7 @@ QStringList TEngineSession::aliasParams(const QString &name) const
     const AliasDef &def = alias(name);
     QStringList lines { QStringLiteral("TYPE=") + def.typeText };
     for (const AliasParam &p : def.params) {
-        if (isSecret(p.name))
+        if (isSecret(p))
             continue;
         const bool isPath = p.name.compare(QLatin1String("PATH"), Qt::CaseInsensitive) == 0;
         // PATH marks a local alias; an SQL alias never shows one.
@@ -170,9 +177,10 @@ QStringList TEngineSession::aliasParams(const QString &name) const
 std::shared_ptr<EngineConnection> TEngineSession::openConnection(const AliasDef &def)
 {
     for (const AliasParam &p : def.params) {
-        if (isSecret(p.name))
-            throw EngineError(QStringLiteral("Alias %1 holds a password; passwords are not kept in "
-                                             "the alias catalogue (use ~/.pgpass or the prompt)")
+        if (isSecret(p))
+            throw EngineError(QStringLiteral(
+                "Alias %1 holds a password; passwords are not kept in "
+                "the alias catalogue (use ~/.pgpass, the ODBC data source or the prompt)")
                                   .arg(def.name));
     }
     const auto it = m_factories.find(def.type);

@@ -61,16 +61,30 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(EngineError, session.aliasParams(QStringLiteral("Nowhere")));
     }
 
+    void passwordIsNeverShownNorUsed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("params");
+        QTest::addRow("password key")
+            << QByteArray("[Sales]\nTYPE=POSTGRESQL\nDATABASE=sales\nPASSWORD=hunter2\n")
+            << QStringList({ "TYPE=POSTGRESQL", "DATABASE=sales" });
+        QTest::addRow("passphrase of a client key")
+            << QByteArray("[Sales]\nTYPE=POSTGRESQL\nDATABASE=sales\nsslpassword=hunter2\n")
+            << QStringList({ "TYPE=POSTGRESQL", "DATABASE=sales" });
+        QTest::addRow("ODBC connection string") << QByteArray(
+            "[Sales]\nTYPE=ODBC\nDATABASE=DRIVER=SQLite3;Database=s.db; pwd =hunter2\n")
+                                                << QStringList({ "TYPE=ODBC" });
+    }
+
     void passwordIsNeverShownNorUsed()
     {
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, params);
         QTemporaryDir dir;
-        const QString path = writeCatalog(dir,
-            "[Sales]\nTYPE=POSTGRESQL\nDATABASE=sales\n"
-            "PASSWORD=hunter2\n");
+        const QString path = writeCatalog(dir, text);
         ScriptedPrompt prompt;
         TEngineSession session(path, prompt);
-        QCOMPARE(session.aliasParams(QStringLiteral("Sales")),
-            QStringList({ "TYPE=POSTGRESQL", "DATABASE=sales" }));
+        QCOMPARE(session.aliasParams(QStringLiteral("Sales")), params);
         try {
             session.tableNames(QStringLiteral("Sales"));
             QFAIL("a catalogue password was accepted");
