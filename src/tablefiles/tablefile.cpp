@@ -65,7 +65,7 @@ QString isoDateText(qint64 julianDay)
 
 QString isoTimeText(qint64 msecs)
 {
-    char buf[16];
+    char buf[32]; // room for any int the format could be given, not only a time of day
     const int ms = int(msecs % 1000);
     const int s = int(msecs / 1000);
     if (ms)

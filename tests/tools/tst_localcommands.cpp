@@ -96,6 +96,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("byHand"); // the same rows from the sample, in SQLite
         QTest::addRow("join on the Paradox folder by bare names") << "DBDEMOS" << kJoin << kJoin;
+        const QString dates = QStringLiteral(
+            "SELECT T1.\"OrderNo\", T1.\"SaleDate\", T1.\"ShipDate\" FROM ORDERS T1 ORDER BY 1");
+        QTest::addRow("timestamps of the Paradox folder") << "DBDEMOS" << dates << dates;
         QTest::addRow("over two aliases")
             << ""
             << "SELECT T1.\"Company\", T2.\"OrderNo\", T2.\"ItemsTotal\" FROM "

@@ -105,6 +105,31 @@ public:
         }
     }
 
+    // Dates, times and timestamps as the tables' ISO texts, without a QDateTime each: building
+    // one per value costs more than the rest of a large join.
+    bool fastText(int col, QString &out) const override
+    {
+        const int storage = sqlite3_column_type(m_stmt, col);
+        const int type = m_fields.at(col).type;
+        if (storage == SQLITE_INTEGER) {
+            if (type != ftInteger && type != ftSmallint && type != ftWord && type != ftAutoInc)
+                return false;
+            // Not the column's text: converting it would change what sqlite3_column_type says.
+            out = QString::number(sqlite3_column_int64(m_stmt, col));
+            return true;
+        }
+        if (storage != SQLITE_TEXT)
+            return false;
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
+        const int len = sqlite3_column_bytes(m_stmt, col);
+        if (type == ftDate || type == ftTime || type == ftDateTime)
+            return DateText::isoText(t, len, type, out);
+        if (type != ftString && type != ftMemo && type != ftFmtMemo)
+            return false;
+        out = QString::fromUtf8(t, len);
+        return true;
+    }
+
 private:
     bool step()
     {
