@@ -367,6 +367,11 @@ bool Generator::writeFrom()
             if (m_model.Tables[i]->Visible && !inFrom)
                 m_from.push_back(leafNode(int(i)));
         }
+        // Every table hidden: a FROM without a table is no statement to send.
+        if (m_from.empty()) {
+            m_prompt.message(QStringLiteral("No table to process !"));
+            return false;
+        }
         for (size_t i = 0; i < m_from.size(); ++i)
             m_buffer.append((i > 0 ? QStringLiteral(", ") : QString()) + renderFrom(*m_from[i]));
     }

@@ -620,25 +620,32 @@ void TstSqlGenerator::joinsWithConditions()
 void TstSqlGenerator::stops_data()
 {
     QTest::addColumn<int>("tables");
-    QTest::addColumn<bool>("secondVisible");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<bool>("joined");
     QTest::addColumn<QString>("message");
 
-    QTest::addRow("no table") << 0 << true << "No table to process !";
-    QTest::addRow("two tables without join") << 2 << true << "One or more table has no join !";
+    QTest::addRow("no table") << 0 << QStringList() << false << "No table to process !";
+    QTest::addRow("two tables without join")
+        << 2 << QStringList() << false << "One or more table has no join !";
     QTest::addRow("hidden second table without join")
-        << 2 << false << "One or more table has no join !";
+        << 2 << QStringList { "T2" } << false << "One or more table has no join !";
+    QTest::addRow("every joined table hidden")
+        << 2 << QStringList { "T1", "T2" } << true << "No table to process !";
 }
 
 void TstSqlGenerator::stops()
 {
     QFETCH(int, tables);
-    QFETCH(bool, secondVisible);
+    QFETCH(QStringList, hidden);
+    QFETCH(bool, joined);
     QFETCH(QString, message);
 
     SqlSample s;
     s.addSampleTables(tables);
-    if (tables > 1)
-        s.tableOf("T2")->Visible = secondVisible;
+    for (const QString &alias : hidden)
+        s.tableOf(alias)->Visible = false;
+    if (joined)
+        s.join("T1.CustNo", "T2.CustNo");
     s.column("T1.Company");
 
     const TGeneratedSQL sql = s.generate();
