@@ -187,7 +187,9 @@ void TNXTblSh::resizeEvent(QResizeEvent *)
 
 QString TNXTblSh::Shapecaption() const
 {
-    if (!m_look->caption.isEmpty())
+    // A table's look carries the caption the model made, empty included; only a free shape
+    // falls back on its name.
+    if (!m_look->caption.isEmpty() || m_look != &m_ownLook)
         return m_look->caption;
     return objectName().isEmpty() ? QStringLiteral("TNXTblSh") : objectName();
 }

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void touchScrollClamps();
 
     void newShapesArePlacedStyledAndFitted();
+    void emptyLogicalNameIsAnEmptyCaption();
     void readShapesKeepTheirStoredLookAndPlace();
     void joinIsDrawnBetweenFieldLinesInItsColour();
     void joinFollowsTheFieldLineWhenFieldsAreHidden();
@@ -226,6 +227,18 @@ void TestDiagram::newShapesArePlacedStyledAndFitted()
     QCOMPARE(c->PopupMenu(), f.view->shapeMenu());
     // The record is the shape's: what is saved is what is shown.
     QCOMPARE(f.customer->Shape.width, c->width());
+}
+
+// A table's caption is what the model makes of it, even empty; the shape's own name never
+// stands in for it.
+void TestDiagram::emptyLogicalNameIsAnEmptyCaption()
+{
+    Fixture f;
+    f.customer->LogicaltableName.clear();
+    f.model.ShowLogicalTN = true;
+    f.model.RefreshNames();
+    QCOMPARE(f.shape(f.customer)->Shapecaption(), QString());
+    QCOMPARE(f.shape(f.orders)->Shapecaption(), f.orders->LogicaltableName);
 }
 
 void TestDiagram::readShapesKeepTheirStoredLookAndPlace()
