@@ -4,7 +4,7 @@
 #include "binio.h"
 #include "codepage.h"
 
-#include <QDateTime>
+#include <QDate>
 #include <QFileInfo>
 #include <QSet>
 #include <cmath>
@@ -51,21 +51,6 @@ QByteArray trimmed(const char *p, int n)
     while (start < n && p[start] == ' ')
         ++start;
     return QByteArray(p + start, n - start);
-}
-
-// A time or timestamp given as text (as SQL sources give them, with microseconds where the
-// server keeps them) is stored in the same form as one given as a value.
-QVariant timeValue(const QVariant &v, int type)
-{
-    if (v.metaType().id() != QMetaType::QString)
-        return v;
-    const QString s = v.toString().trimmed();
-    if (type == ftTime) {
-        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
-        return t.isValid() ? QVariant(t) : v;
-    }
-    const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    return dt.isValid() ? QVariant(dt) : v;
 }
 
 QString fieldTime(const QVariant &v)
@@ -453,8 +438,7 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
         return;
     switch (desc.type) {
     case 'C': {
-        const QByteArray t
-            = text(field, m_timeTypes[field] ? timeValue(value, m_timeTypes[field]) : value);
+        const QByteArray t = text(field, TableFieldTypes::timeFromText(value, m_timeTypes[field]));
         if (t.size() > desc.length)
             failValue(field, QStringLiteral("is longer than %1 characters").arg(desc.length));
         std::memcpy(out, t.constData(), t.size());

@@ -1,5 +1,7 @@
 #include "fieldtypes.h"
 
+#include <QDateTime>
+
 namespace {
 
 enum PxType : quint8 {
@@ -206,6 +208,19 @@ std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level)
     default:
         return std::nullopt;
     }
+}
+
+QVariant timeFromText(const QVariant &value, int type)
+{
+    if (value.metaType().id() != QMetaType::QString || (type != ftTime && type != ftDateTime))
+        return value;
+    const QString s = value.toString().trimmed();
+    if (type == ftTime) {
+        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
+        return t.isValid() ? QVariant(t) : value;
+    }
+    const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
+    return dt.isValid() ? QVariant(dt) : value;
 }
 
 bool isParadoxBlob(quint8 type)

@@ -77,6 +77,10 @@ std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size)
 std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level);
 std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level);
 
+// A time (ftTime) or timestamp (ftDateTime) given as ISO text, as SQL sources give them with
+// microseconds where the server keeps them, as a QTime or QDateTime; any other value as it is.
+QVariant timeFromText(const QVariant &value, int type);
+
 bool isParadoxBlob(quint8 type);
 // Physical length in a Paradox record.
 int paradoxLength(const PxFieldDescriptor &desc);

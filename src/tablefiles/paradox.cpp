@@ -500,6 +500,7 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
                      .arg(names[i]));
         m_descs.append(*desc);
         m_offsets.append(m_recordSize);
+        m_sourceTypes.append(fields[i].type);
         m_names.append(AnsiCodec::encode(names[i]));
         m_recordSize += TableFieldTypes::paradoxLength(*desc);
         m_fields.append(*TableFieldTypes::fromParadox(names[i], desc->type, desc->size));
@@ -680,15 +681,16 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     switch (desc.type) {
     case pxAlpha: {
         QString s;
-        const int id = value.metaType().id();
+        const QVariant v = TableFieldTypes::timeFromText(value, m_sourceTypes[field]);
+        const int id = v.metaType().id();
         if (id == QMetaType::QTime)
-            s = value.toTime().toString(u"HH:mm:ss.zzz");
+            s = v.toTime().toString(u"HH:mm:ss.zzz");
         else if (id == QMetaType::QDateTime)
-            s = value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz");
+            s = v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz");
         else if (id == QMetaType::Bool)
-            s = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+            s = v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         else
-            s = value.toString();
+            s = v.toString();
         if (!AnsiCodec::canEncode(s))
             failValue(field, QStringLiteral("has characters outside the Windows-1252 code page"));
         const QByteArray t = AnsiCodec::encode(s);

@@ -79,6 +79,7 @@ private:
     int m_level;
     QList<PxFieldDescriptor> m_descs;
     QList<int> m_offsets;
+    QList<int> m_sourceTypes; // the ordinals asked for: a time may be held in an alpha field
     QList<QByteArray> m_names;
     int m_recordSize = 0;
     int m_blockSize = 0;

@@ -308,6 +308,7 @@ void TstTableFiles::valueThatDoesNotFit()
 void TstTableFiles::timeTexts_data()
 {
     QTest::addColumn<int>("format");
+    QTest::addColumn<int>("level");
     QTest::addColumn<TFieldDef>("field");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QVariant>("read");
@@ -317,27 +318,32 @@ void TstTableFiles::timeTexts_data()
     const TFieldDef stamp { "S", ftDateTime, 0 };
     const QDateTime at(QDate(2001, 2, 3), QTime(4, 5, 6, 7));
     QTest::addRow("dBase time with microseconds")
-        << dbf << time << "23:59:58.125456" << QVariant("23:59:58.125");
+        << dbf << 5 << time << "23:59:58.125456" << QVariant("23:59:58.125");
     QTest::addRow("dBase timestamp with microseconds")
-        << dbf << stamp << "2001-02-03 04:05:06.007123" << QVariant("2001-02-03 04:05:06.007");
+        << dbf << 5 << stamp << "2001-02-03 04:05:06.007123" << QVariant("2001-02-03 04:05:06.007");
     QTest::addRow("dBase timestamp with a T")
-        << dbf << stamp << "2001-02-03T04:05:06" << QVariant("2001-02-03 04:05:06.000");
-    QTest::addRow("Paradox time with microseconds")
-        << px << time << "23:59:58.125456" << QVariant(QTime(23, 59, 58, 125));
-    QTest::addRow("Paradox timestamp with microseconds")
-        << px << stamp << "2001-02-03 04:05:06.007123" << QVariant(at);
+        << dbf << 5 << stamp << "2001-02-03T04:05:06" << QVariant("2001-02-03 04:05:06.000");
+    QTest::addRow("Paradox 4 time with microseconds")
+        << px << 4 << time << "23:59:58.125456" << QVariant("23:59:58.125");
+    QTest::addRow("Paradox 4 timestamp with microseconds")
+        << px << 4 << stamp << "2001-02-03 04:05:06.007123" << QVariant("2001-02-03 04:05:06.007");
+    QTest::addRow("Paradox 7 time with microseconds")
+        << px << 7 << time << "23:59:58.125456" << QVariant(QTime(23, 59, 58, 125));
+    QTest::addRow("Paradox 7 timestamp with microseconds")
+        << px << 7 << stamp << "2001-02-03 04:05:06.007123" << QVariant(at);
 }
 
 void TstTableFiles::timeTexts()
 {
     QFETCH(int, format);
+    QFETCH(int, level);
     QFETCH(TFieldDef, field);
     QFETCH(QString, text);
     QFETCH(QVariant, read);
     QTemporaryDir dir;
     const QString path
         = dir.filePath(TableFormat(format) == TableFormat::DBase ? "times.dbf" : "TIMES.DB");
-    auto writer = createWriter(TableFormat(format), path, { field }, 0);
+    auto writer = createWriter(TableFormat(format), path, { field }, level);
     writer->append({ text });
     writer->finish();
     auto reader = openTableFile(path);
