@@ -424,7 +424,9 @@ void TNXTblSh::paintFrame(QPainter &p, int pw, int ch)
     const int a = pw / 2;
     const int w = width() - pw + 1;
     const int h = height() - pw + 1;
-    p.setPen(pw > 0 ? QPen(toQColor(m_look->penColor), pw) : QPen(Qt::NoPen));
+    // Width 0 is a one-pixel (cosmetic) pen: the frame and the separator must still bound the
+    // caption fill.
+    p.setPen(QPen(toQColor(m_look->penColor), pw));
     p.setBrush(toQColor(m_look->brushColor));
     // Right and bottom ends are exclusive, as the box's measures count them.
     const QRect frame(a, a, w - 1, h - 1);
@@ -495,7 +497,7 @@ void TNXTblSh::paintLines(QPainter &p, int pw, int ch)
         x = width() / 2;
     if (x < 0)
         return;
-    p.setPen(pw > 0 ? QPen(toQColor(m_look->penColor), pw) : QPen(Qt::NoPen));
+    p.setPen(QPen(toQColor(m_look->penColor), pw));
     p.drawLine(x, pw / 2 + ch, x, height() - 1);
 }
 

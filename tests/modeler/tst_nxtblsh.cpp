@@ -68,6 +68,7 @@ private Q_SLOTS:
     void naturalSize();
     void linesThatDoNotFitAreNotDrawnUntilFitted();
     void paintsBandColumnsAndFrame();
+    void zeroPenWidthStillFramesTheBand();
     void colourCodeOtherDigitKeepsPreviousColour();
     void disabledIsHatched();
     void negativePlaceBecomesOneAndRecordFollows();
@@ -263,6 +264,25 @@ void TestNXTblSh::paintsBandColumnsAndFrame()
     shape.setRounded(true);
     const QImage rounded = shape.image();
     QVERIFY(rounded.pixelColor(0, 0) != QColor(Qt::black));
+}
+
+// A pen of width 0 draws one pixel, as the platform's pens do: without a frame and separator
+// the caption colour would flood the whole box.
+void TestNXTblSh::zeroPenWidthStillFramesTheBand()
+{
+    TNXTblSh shape;
+    shape.setPenWidth(0);
+    shape.setCaptionColor(Colors::rgb(0, 128, 128));
+    shape.setBrushColor(Colors::clWhite);
+    shape.setPenColor(Colors::clBlack);
+    shape.setLines({ QStringLiteral("ORDERNO|Float|01") });
+    shape.fitSize();
+    const QImage img = shape.image();
+    const int ch = shape.captionHeight();
+    QCOMPARE(img.pixelColor(shape.width() / 2, ch), QColor(Qt::black));
+    QCOMPARE(img.pixelColor(0, shape.height() / 2), QColor(Qt::black));
+    QCOMPARE(img.pixelColor(2, shape.height() - 3), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(2, ch / 2), QColor(0, 128, 128));
 }
 
 void TestNXTblSh::colourCodeOtherDigitKeepsPreviousColour()
