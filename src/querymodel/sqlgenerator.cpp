@@ -490,7 +490,8 @@ void Generator::writeGroupBy()
         const ColumnRef *c = columnNumbered(n, &TQueryColumn::groupNumber);
         if (!c)
             continue;
-        if (!c->column->FieldName.isEmpty() && m_options.AllowLogFldNameGroup)
+        // A logical name is a name to group by only where the select list made it an alias.
+        if (m_options.AllowLogFldNameGroup && c->selectPlace > 0 && hasFieldAlias(*c))
             items << aliasText(c->column->FieldName);
         else if (c->calculated)
             items << aliasText(c->column->Field);

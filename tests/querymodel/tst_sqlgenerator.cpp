@@ -249,6 +249,15 @@ void TstSqlGenerator::singleTable_data()
         << QStringList { "T1.Company|group=GROUP(1)|name=Firm-Name" } << "loggroup"
         << QStringList { R"(SELECT T1."Company"   "Firm-Name" )", from, R"(GROUP BY "Firm-Name" )" }
         << QStringList();
+    // The select list gives the column no alias to group by: its field is named instead.
+    QTest::addRow("logical name equal to the field groups by the field")
+        << QStringList { "T1.Company|group=GROUP(1)|name=Company" } << "loggroup"
+        << QStringList { R"(SELECT T1."Company" )", from, R"(GROUP BY T1."Company" )" }
+        << QStringList();
+    QTest::addRow("logical name of a column not shown groups by the field")
+        << QStringList { "T1.City", "T1.Company|group=GROUP(1)|name=Firm|show" } << "loggroup"
+        << QStringList { R"(SELECT T1."City" )", from, R"(GROUP BY T1."Company" )" }
+        << QStringList();
     QTest::addRow("logical name ignored without the option")
         << QStringList { "T1.Company|group=GROUP(1)|name=Firm" } << ""
         << QStringList { R"(SELECT T1."Company"   Firm )", from, R"(GROUP BY T1."Company" )" }
