@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -51,6 +52,13 @@ QByteArray trimmed(const char *p, int n)
     while (start < n && p[start] == ' ')
         ++start;
     return QByteArray(p + start, n - start);
+}
+
+bool isDecimalText(const QVariant &v)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    return v.metaType().id() == QMetaType::QString
+        && decimal.match(v.toString().trimmed()).hasMatch();
 }
 
 QString fieldTime(const QVariant &v)
@@ -479,6 +487,14 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         t = QByteArray::number(value.toLongLong());
     } else if (id == QMetaType::Bool) {
         t = value.toBool() ? "1" : "0";
+    } else if (isDecimalText(value)) {
+        // A decimal's own digits (numeric values of SQL sources): a double would round them.
+        t = value.toString().trimmed().toLatin1();
+        if (t.startsWith('+'))
+            t.remove(0, 1);
+        if (desc.decimals == 0 && t.contains('.'))
+            failValue(
+                field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));
     } else {
         bool ok = false;
         const double d = value.toDouble(&ok);
@@ -487,7 +503,7 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         if (desc.decimals == 0 && d == std::floor(d) && std::fabs(d) < 1e18)
             t = QByteArray::number(qint64(d));
         else
-            t = QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+            t = QByteArray::number(d, 'f', QLocale::FloatingPointShortest); // no exponent
         if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));

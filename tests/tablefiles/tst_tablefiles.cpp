@@ -142,6 +142,8 @@ private Q_SLOTS:
     void fieldNamesAndTypes();
     void valueThatDoesNotFit_data();
     void valueThatDoesNotFit();
+    void dbaseNumberText_data();
+    void dbaseNumberText();
     void timeTexts_data();
     void timeTexts();
     void typeTheLevelLacks();
@@ -301,6 +303,40 @@ void TstTableFiles::valueThatDoesNotFit()
     }
     writer.reset();
     QVERIFY(!QFile::exists(path));
+}
+
+// A dBase number is its digits, sign and point: no exponent, and a decimal's every digit.
+void TstTableFiles::dbaseNumberText_data()
+{
+    QTest::addColumn<TFieldDef>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addRow("small float") << TFieldDef { "F", ftFloat, 0 } << QVariant(-3.0625e-5)
+                                 << QByteArray("-0.000030625");
+    QTest::addRow("large float") << TFieldDef { "F", ftFloat, 0 } << QVariant(1e17)
+                                 << QByteArray("100000000000000000");
+    QTest::addRow("decimal text beyond a double") << TFieldDef { "B", ftBCD,
+        2 } << QVariant("12345678901234567.89") << QByteArray("12345678901234567.89");
+    QTest::addRow("decimal text with a sign")
+        << TFieldDef { "B", ftBCD, 6 } << QVariant("-0.000001") << QByteArray("-0.000001");
+}
+
+void TstTableFiles::dbaseNumberText()
+{
+    QFETCH(TFieldDef, field);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("numbers.dbf");
+    DbfWriter writer(path, { field }, 4);
+    writer.append({ value });
+    writer.finish();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    const int length = writer.descs()[0].length;
+    QCOMPARE(bytes.mid(headerLength + 1, length).trimmed(), text);
 }
 
 // SQL sources give times and timestamps as text, with microseconds where the server keeps them:
