@@ -613,7 +613,13 @@ void TNXTblSh::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (m_moving) {
-        const QPoint to = mapToParent(pos - m_moveGrab);
+        QPoint to = mapToParent(pos - m_moveGrab);
+        // Past the far edges the shape would leave the drawing area for good: its caption band
+        // stays inside, where it can be taken again.
+        if (const QWidget *area = parentWidget()) {
+            to.setX(qMin(to.x(), qMax(0, area->width() - width())));
+            to.setY(qMin(to.y(), qMax(0, area->height() - captionHeight())));
+        }
         setBounds(to.y(), to.x(), width(), height());
         return;
     }

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void negativePlaceBecomesOneAndRecordFollows();
     void flyingBarFollowsMouse();
     void captionBandMovesTheShape();
+    void captionBandKeepsTheShapeReachable();
     void lineClickCountsTheLowerPixels();
     void lineDragFreezesSelection();
     void lineOfFieldSkipsHiddenAndCalculated();
@@ -392,6 +393,25 @@ void TestNXTblSh::captionBandMovesTheShape()
     QCOMPARE(shape->look().left, 80);
     QCOMPARE(shape->look().top, 60);
     QCOMPARE(clicks.size(), 0);
+}
+
+// Dragged past the right or lower edge of the drawing area, the shape stops with its caption
+// band still inside, so it can be taken again.
+void TestNXTblSh::captionBandKeepsTheShapeReachable()
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    auto *shape = new TNXTblSh(&parent);
+    shape->setLines(fieldLines(2, QStringLiteral("01")));
+    shape->setBounds(50, 50, 100, 80);
+    shape->setAutoDrag(true);
+    parent.show();
+    mouse(shape, QEvent::MouseButtonPress, QPoint(20, 3));
+    mouse(shape, QEvent::MouseMove, QPoint(900, 700));
+    mouse(shape, QEvent::MouseButtonRelease, QPoint(900, 700));
+    QCOMPARE(shape->pos(), QPoint(400 - 100, 300 - shape->captionHeight()));
+    QCOMPARE(shape->look().left, shape->x());
+    QCOMPARE(shape->look().top, shape->y());
 }
 
 void TestNXTblSh::lineClickCountsTheLowerPixels()
