@@ -6,7 +6,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -52,13 +51,6 @@ QByteArray trimmed(const char *p, int n)
     while (start < n && p[start] == ' ')
         ++start;
     return QByteArray(p + start, n - start);
-}
-
-bool isDecimalText(const QVariant &v)
-{
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    return v.metaType().id() == QMetaType::QString
-        && decimal.match(v.toString().trimmed()).hasMatch();
 }
 
 QString fieldTime(const QVariant &v)
@@ -487,7 +479,7 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         t = QByteArray::number(value.toLongLong());
     } else if (id == QMetaType::Bool) {
         t = value.toBool() ? "1" : "0";
-    } else if (isDecimalText(value)) {
+    } else if (TableFieldTypes::isDecimalText(value)) {
         // A decimal's own digits (numeric values of SQL sources): a double would round them.
         t = value.toString().trimmed().toLatin1();
         if (t.startsWith('+'))

@@ -1,6 +1,7 @@
 #include "fieldtypes.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 namespace {
 
@@ -221,6 +222,13 @@ QVariant timeFromText(const QVariant &value, int type)
     }
     const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
     return dt.isValid() ? QVariant(dt) : value;
+}
+
+bool isDecimalText(const QVariant &value)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
+    return value.metaType().id() == QMetaType::QString
+        && decimal.match(value.toString().trimmed()).hasMatch();
 }
 
 bool isParadoxBlob(quint8 type)

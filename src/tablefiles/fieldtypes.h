@@ -81,6 +81,9 @@ std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level);
 // microseconds where the server keeps them, as a QTime or QDateTime; any other value as it is.
 QVariant timeFromText(const QVariant &value, int type);
 
+// Whether a value is a decimal number as text ("-123.45"), as SQL sources give numeric values.
+bool isDecimalText(const QVariant &value);
+
 bool isParadoxBlob(quint8 type);
 // Physical length in a Paradox record.
 int paradoxLength(const PxFieldDescriptor &desc);

@@ -124,16 +124,19 @@ std::optional<double> bcdValue(const char *p, int decimals)
     return std::strtod(text, nullptr);
 }
 
-bool putBcd(char *p, double value, int decimals)
+// text: a decimal number, its sign first when negative, at most `decimals` after the point.
+bool putBcd(char *p, const QByteArray &text, int decimals)
 {
-    const QByteArray text = QByteArray::number(std::fabs(value), 'f', decimals);
-    const int point = decimals > 0 ? text.indexOf('.') : text.size();
-    const QByteArray whole = text.left(point);
-    const QByteArray fraction = decimals > 0 ? text.mid(point + 1) : QByteArray();
-    if (whole.size() > 32 - decimals)
+    const bool minus = text.startsWith('-');
+    const QByteArray number = minus || text.startsWith('+') ? text.mid(1) : text;
+    const qsizetype point = number.indexOf('.');
+    const QByteArray whole = point < 0 ? number : number.left(point);
+    const QByteArray fraction = point < 0 ? QByteArray() : number.mid(point + 1);
+    if (whole.size() > 32 - decimals || fraction.size() > decimals)
         return false;
-    const QByteArray digits = whole.rightJustified(32 - decimals, '0') + fraction;
-    const bool negative = value < 0 && digits.count('0') != digits.size();
+    const QByteArray digits
+        = whole.rightJustified(32 - decimals, '0') + fraction.leftJustified(decimals, '0');
+    const bool negative = minus && digits.count('0') != digits.size();
     const quint8 flip = negative ? 0x0F : 0x00;
     std::memset(p, negative ? 0xFF : 0x00, 17);
     p[0] = char((negative ? 0x40 : 0xC0) + decimals);
@@ -741,10 +744,19 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     case pxLogical:
         *out = char(0x80 | (value.toBool() ? 1 : 0));
         return;
-    case pxBcd:
-        if (!putBcd(out, number(), desc.size))
+    case pxBcd: {
+        // A decimal's own digits where it has no more decimals than the field: a double would
+        // round the 16th digit on.
+        QByteArray text = TableFieldTypes::isDecimalText(value)
+            ? value.toString().trimmed().toLatin1()
+            : QByteArray();
+        const qsizetype point = text.indexOf('.');
+        if (text.isEmpty() || (point >= 0 && text.size() - point - 1 > desc.size))
+            text = QByteArray::number(number(), 'f', desc.size);
+        if (!putBcd(out, text, desc.size))
             failValue(field, QStringLiteral("does not fit %1 digits").arg(32 - desc.size));
         return;
+    }
     case pxBytes: {
         const QByteArray b = value.toByteArray();
         if (b.size() > length)

@@ -144,6 +144,8 @@ private Q_SLOTS:
     void valueThatDoesNotFit();
     void dbaseNumberText_data();
     void dbaseNumberText();
+    void paradoxBcdDigits_data();
+    void paradoxBcdDigits();
     void timeTexts_data();
     void timeTexts();
     void typeTheLevelLacks();
@@ -337,6 +339,46 @@ void TstTableFiles::dbaseNumberText()
     const int headerLength = quint8(bytes[8]) | quint8(bytes[9]) << 8;
     const int length = writer.descs()[0].length;
     QCOMPARE(bytes.mid(headerLength + 1, length).trimmed(), text);
+}
+
+// A decimal given as text keeps all 32 digits a BCD field holds.
+void TstTableFiles::paradoxBcdDigits_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("digits");
+    QTest::addRow("beyond a double")
+        << 2 << "12345678901234567.89" << QByteArray("000000000000012345678901234567.89");
+    QTest::addRow("every digit") << 2 << "1234567890123456789012345678.99"
+                                 << QByteArray("001234567890123456789012345678.99");
+    QTest::addRow("fewer decimals than the field")
+        << 4 << "+7.5" << QByteArray("0000000000000000000000000007.5000");
+}
+
+void TstTableFiles::paradoxBcdDigits()
+{
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, digits);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("BCD.DB");
+    PxWriter writer(path, { { "B", ftBCD, decimals } }, 7);
+    writer.append({ text });
+    writer.finish();
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
+    const QByteArray field = bytes.mid(headerSize + 6, 17); // the first record of block 1
+    QCOMPARE(quint8(field[0]), quint8(0xC0 + decimals)); // positive, with its decimals
+    QByteArray read;
+    for (int i = 2; i < 34; ++i) {
+        if (i == 34 - decimals)
+            read += '.';
+        const quint8 byte = quint8(field[i / 2]);
+        read += char('0' + ((i % 2) ? byte & 0x0F : byte >> 4));
+    }
+    QCOMPARE(read, digits);
 }
 
 // SQL sources give times and timestamps as text, with microseconds where the server keeps them:
