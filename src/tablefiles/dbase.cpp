@@ -484,6 +484,12 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         t = value.toString().trimmed().toLatin1();
         if (t.startsWith('+'))
             t.remove(0, 1);
+        if (desc.decimals == 0 && t.contains('.')) {
+            while (t.endsWith('0'))
+                t.chop(1);
+            if (t.endsWith('.'))
+                t.chop(1);
+        }
         if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));

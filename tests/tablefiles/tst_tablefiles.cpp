@@ -321,6 +321,8 @@ void TstTableFiles::dbaseNumberText_data()
         2 } << QVariant("12345678901234567.89") << QByteArray("12345678901234567.89");
     QTest::addRow("decimal text with a sign")
         << TFieldDef { "B", ftBCD, 6 } << QVariant("-0.000001") << QByteArray("-0.000001");
+    QTest::addRow("decimal text of a whole number")
+        << TFieldDef { "N", ftBCD, 0 } << QVariant("120.00") << QByteArray("120");
 }
 
 void TstTableFiles::dbaseNumberText()
