@@ -15,6 +15,16 @@
 #include <QScrollBar>
 #include <QSet>
 
+namespace {
+// A space of no size (a damaged model file, an unset component property) would clip every
+// shape: it stands for the default extent.
+QSize panelExtent(int width, int height)
+{
+    constexpr int kDefaultExtent = 1000;
+    return QSize(width > 0 ? width : kDefaultExtent, height > 0 ? height : kDefaultExtent);
+}
+} // namespace
+
 DiagramView::DiagramView(TDataModel &model, QWidget *parent)
     : QObject(parent)
     , m_model(model)
@@ -27,7 +37,7 @@ DiagramView::DiagramView(TDataModel &model, QWidget *parent)
     m_scrb->horizontalScrollBar()->setSingleStep(40);
     m_scrb->verticalScrollBar()->setSingleStep(40);
     m_panel->setObjectName(QStringLiteral("pcTbls"));
-    m_panel->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    m_panel->resize(panelExtent(m_model.VirtualWidth, m_model.VirtualHeight));
     m_scrb->setWidget(m_panel);
     connect(m_panel, &TPanelCanvas::OnPaint, this,
         [this](TPanelCanvas *, QPainter *p) { paintJoins(*p); });
@@ -230,8 +240,9 @@ void DiagramView::tableRemoving(TTableMem &table)
 
 void DiagramView::syncShapes()
 {
-    if (m_panel->size() != QSize(m_model.VirtualWidth, m_model.VirtualHeight))
-        m_panel->resize(m_model.VirtualWidth, m_model.VirtualHeight);
+    const QSize extent = panelExtent(m_model.VirtualWidth, m_model.VirtualHeight);
+    if (m_panel->size() != extent)
+        m_panel->resize(extent);
     QSet<const TTableMem *> current;
     for (const auto &t : m_model.Tables) {
         current.insert(t.get());
@@ -461,10 +472,11 @@ QSize DiagramView::virtualSpace() const
 
 void DiagramView::setVirtualSpace(int width, int height)
 {
-    m_model.VirtualWidth = width;
-    m_model.VirtualHeight = height;
+    const QSize extent = panelExtent(width, height);
+    m_model.VirtualWidth = extent.width();
+    m_model.VirtualHeight = extent.height();
     // The panel is the scrolled area: shapes beyond it would be clipped and unreachable.
-    m_panel->resize(width, height);
+    m_panel->resize(extent);
 }
 
 bool DiagramView::editVirtualSpace()

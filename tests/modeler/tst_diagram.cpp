@@ -434,6 +434,14 @@ void TestDiagram::panelFollowsTheVirtualSpace()
     f.model.VirtualHeight = 1200;
     f.model.RefreshNames();
     QCOMPARE(f.view->panel()->size(), QSize(1500, 1200));
+    // A space of no size, from a damaged file or the component, keeps the shapes reachable.
+    f.model.VirtualWidth = 0;
+    f.model.VirtualHeight = -5;
+    f.model.RefreshNames();
+    QCOMPARE(f.view->panel()->size(), QSize(1000, 1000));
+    f.view->setVirtualSpace(0, 2000);
+    QCOMPARE(f.view->panel()->size(), QSize(1000, 2000));
+    QCOMPARE(f.model.VirtualWidth, 1000);
 }
 
 void TestDiagram::virtualSpaceDialogReadsItsFields()
