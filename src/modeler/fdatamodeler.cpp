@@ -148,7 +148,11 @@ ModeSwitch::Controls TFDataModeler::modeControls()
     using namespace ModeSwitch;
     Controls c;
     c.maxGridHeight = m_maxGridHeight;
-    c.setGridHeight = [this](int h) { setGridHeight(h); };
+    c.setGridHeight = [this](int h) {
+        setGridHeight(h);
+        // Modes without a grid must not let the splitter drag it open again.
+        Splitter1->setVisible(h > 0);
+    };
     const ModelerUi &u = m_ui;
     const auto shape = [this](const char *name) -> QObject * {
         return m_diagram->shapeAction(QLatin1String(name));

@@ -123,6 +123,7 @@ void TestFDataModeler::modeTable()
     for (int mode : modes)
         w.setMainMode(TVRZTMainMode(mode));
     QCOMPARE(w.gridHeight(), gridHeight);
+    QCOMPARE(shown(w, QStringLiteral("Splitter1")), gridHeight > 0);
     for (const QString &name : visible)
         QVERIFY2(shown(w, name), qPrintable(name + " should show"));
     for (const QString &name : hidden)
