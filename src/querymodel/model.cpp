@@ -282,7 +282,10 @@ void TDataModel::SetLogicalTableName(TTableMem *table, const QString &name)
 {
     if (IndexOfTable(table) < 0)
         return;
-    table->LogicaltableName = checkName(name);
+    // An empty name would leave the caption and the grid's table cells blank: the table takes
+    // its first name back.
+    const QString checked = checkName(name);
+    table->LogicaltableName = checked.isEmpty() ? table->Alias + u':' + table->Table : checked;
     RefreshNames();
 }
 

@@ -331,6 +331,9 @@ void tst_Model::editLogicalTableName()
 
     f.model.EditLogicalTableName(t);
     QCOMPARE(t->LogicaltableName, QStringLiteral("Orders_list"));
+
+    f.model.SetLogicalTableName(t, QStringLiteral("   "));
+    QCOMPARE(t->LogicaltableName, t->Alias + u':' + t->Table);
 }
 
 void tst_Model::joinTypes_data()
