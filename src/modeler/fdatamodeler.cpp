@@ -440,18 +440,14 @@ void TFDataModeler::runQuery()
 void TFDataModeler::toggleLogicalTableNames()
 {
     m_model.ShowLogicalTN = !m_model.ShowLogicalTN;
-    m_model.RefreshNames();
-    if (TModelView *view = m_model.view())
-        view->shapesRefreshed();
+    m_model.RefreshNames(); // tells the view itself
     syncFromModel();
 }
 
 void TFDataModeler::toggleLogicalFieldNames()
 {
     m_model.ShowLogicalFN = !m_model.ShowLogicalFN;
-    m_model.RefreshNames();
-    if (TModelView *view = m_model.view())
-        view->shapesRefreshed();
+    m_model.RefreshNames(); // tells the view itself
     syncFromModel();
 }
 
