@@ -133,6 +133,12 @@ bool sameText(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The name without its folders, also of a path saved on Windows (backslashes).
+QString fileNameOf(const QString &path)
+{
+    return path.mid(std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1);
+}
+
 // Loads the model file at path; on failure the open dialog offers another one.
 bool loadModelOrAsk(
     TDataModel &model, const QString &path, const TQueryReadContext &context, bool repeatOnCancel)
@@ -150,7 +156,7 @@ bool loadModelOrAsk(
     TPrompt::FileRequest request;
     request.caption = QStringLiteral("Load a model");
     request.directory = context.programDir;
-    request.fileName = QFileInfo(path).fileName();
+    request.fileName = fileNameOf(path);
     request.filters = QStringList { QStringLiteral("VRZT Model (*.DML)") };
     request.defaultSuffix = QStringLiteral("DML");
     const QString chosen = prompt.openFileName(request);
@@ -195,8 +201,7 @@ bool checkModel(TDataModel &model, const QString &path, const TQueryReadContext 
         return loadThroughEvent(model, path, context);
     if (!loaded)
         return loadModelOrAsk(model, path, context, true);
-    const QString question
-        = sameText(QFileInfo(model.ModelFileName).fileName(), QFileInfo(path).fileName())
+    const QString question = sameText(fileNameOf(model.ModelFileName), fileNameOf(path))
         ? QStringLiteral("This query use a copy of the current model, "
                          "load the copy ?")
         : QStringLiteral("This query uses another model. Load the new "

@@ -234,6 +234,11 @@ private Q_SLOTS:
             << "@/a/rich.DML" << false << "@/b/rich.DML" << int(TPrompt::Yes)
             << QStringList { "This query use a copy of the current model, load the copy ?" } << true
             << "@/b/rich.DML";
+        // Queries saved on Windows name their model with backslashes.
+        QTest::addRow("copy named by a Windows path")
+            << "@/a/rich.DML" << false << "C:\\VRZT\\RICH.DML" << int(TPrompt::No)
+            << QStringList { "This query use a copy of the current model, load the copy ?" }
+            << false << "@/a/rich.DML";
         QTest::addRow("another model, Yes")
             << "@/a/rich.DML" << false << "@/a/other.DML" << int(TPrompt::Yes)
             << QStringList { "This query uses another model. Load the new model ?" } << true
