@@ -300,6 +300,18 @@ private Q_SLOTS:
             QStringList { "exit 1: The command needs an answer to \"This query use a copy of the "
                           "current model, load the copy ?\"; run it with --yes to answer Yes\n" });
 
+        // A query saved on Windows names its model by a path that cannot exist here: the model
+        // given on the command line stands for it.
+        const QString windows = elsewhere.filePath(QStringLiteral("windows.QRY"));
+        TextList saved = TextList::loadFromFile(sample(QStringLiteral("models/simple1.QRY")));
+        saved.lines()[5] = QStringLiteral("C:\\Data\\Models\\SIMPLE1.DML");
+        saved.saveToFile(windows);
+        QCOMPARE(
+            run(tool(),
+                { QStringLiteral("sql"), sample(QStringLiteral("models/simple1.DML")), windows,
+                    QStringLiteral("--profile"), sample(QStringLiteral("profiles/SQLITE.DBM")) }),
+            m_sql);
+
         QByteArray csv;
         const QStringList rows = run(tool(),
             QStringList { "run" } + files

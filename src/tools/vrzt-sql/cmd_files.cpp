@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -68,7 +69,17 @@ QString modelNameAsQueryHasIt(
     const QFileInfo info(
         QFileInfo(named).isRelative() ? QFileInfo(queryPath).absoluteDir().filePath(named) : named);
     const QString a = info.canonicalFilePath();
-    return !a.isEmpty() && a == QFileInfo(modelPath).canonicalFilePath() ? named : modelPath;
+    if (!a.isEmpty())
+        return a == QFileInfo(modelPath).canonicalFilePath() ? named : modelPath;
+    // A query saved on Windows names its model by a path that cannot exist here; the model
+    // given on the command line stands for it when the file names agree.
+    const bool windowsPath = named.contains(u'\\') || (named.size() > 1 && named.at(1) == u':');
+    const QString storedName
+        = named.mid(std::max(named.lastIndexOf(u'/'), named.lastIndexOf(u'\\')) + 1);
+    return windowsPath
+            && storedName.compare(QFileInfo(modelPath).fileName(), Qt::CaseInsensitive) == 0
+        ? named
+        : modelPath;
 }
 
 // The model (and query) loaded as a user-mode window would hold them, with the settings and
