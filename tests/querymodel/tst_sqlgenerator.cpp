@@ -8,10 +8,10 @@ namespace {
 // Fills a sample's query from compact column texts: "T1.Company|sort=ASC(1)|name=Firm",
 // "*Label|agg=MAX" (a calculated column), "" (an unused column), "@where=..." and "@having=..."
 // (the global texts). Keys: show=0, sort, group, agg, name, cond, or, having.
-void addColumns(SqlSample &s, const QStringList &specs)
+void addColumns(SqlSample &s, const QStringList &columns)
 {
-    for (const QString &spec : specs) {
-        const QStringList parts = spec.split(u'|');
+    for (const QString &column : columns) {
+        const QStringList parts = column.split(u'|');
         const QString head = parts.first();
         if (head.startsWith(QLatin1String("@where="))) {
             s.model.Query.GlobalWhere = head.mid(7);
