@@ -3,8 +3,11 @@
 #include "base/look.h"
 #include "base/textlist.h"
 
+#include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <unistd.h>
 
 class tst_TextList : public QObject
 {
@@ -32,14 +35,17 @@ void tst_TextList::valuesByName_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("after");
 
-    const QStringList base{"PATH=/data", "Path=/other", "TYPE=STANDARD"};
+    const QStringList base { "PATH=/data", "Path=/other", "TYPE=STANDARD" };
     QTest::addRow("first match wins, without regard to case")
-        << base << "path" << "/new" << QStringList{"path=/new", "Path=/other", "TYPE=STANDARD"};
+        << base << "path"
+        << "/new" << QStringList { "path=/new", "Path=/other", "TYPE=STANDARD" };
     QTest::addRow("empty value deletes the first match")
-        << base << "PATH" << "" << QStringList{"Path=/other", "TYPE=STANDARD"};
-    QTest::addRow("unknown name is appended")
-        << base << "USER" << "bob" << (base + QStringList{"USER=bob"});
-    QTest::addRow("empty value for unknown name changes nothing") << base << "USER" << "" << base;
+        << base << "PATH"
+        << "" << QStringList { "Path=/other", "TYPE=STANDARD" };
+    QTest::addRow("unknown name is appended") << base << "USER"
+                                              << "bob" << (base + QStringList { "USER=bob" });
+    QTest::addRow("empty value for unknown name changes nothing") << base << "USER"
+                                                                  << "" << base;
 }
 
 void tst_TextList::valuesByName()
@@ -58,7 +64,8 @@ void tst_TextList::valuesByName()
 
 void tst_TextList::windowsFileRoundTripsByteForByte()
 {
-    const QByteArray bytes = "V 2.02a\r\n\xAB" "Proprietary File Format for Graphical Query Backup\xBB\r\n"
+    const QByteArray bytes = "V 2.02a\r\n\xAB"
+                             "Proprietary File Format for Graphical Query Backup\xBB\r\n"
                              "caf\xE9 \x80 \x93quoted\x94\r\n\r\nlast\r\n";
     QTemporaryDir dir;
     const QString in = dir.filePath("in.DML");
@@ -70,7 +77,8 @@ void tst_TextList::windowsFileRoundTripsByteForByte()
 
     const TextList list = TextList::loadFromFile(in);
     QCOMPARE(list.count(), 5);
-    QCOMPARE(list.at(1), QStringView(u"\u00ABProprietary File Format for Graphical Query Backup\u00BB").toString());
+    QCOMPARE(list.at(1),
+        QStringView(u"\u00ABProprietary File Format for Graphical Query Backup\u00BB").toString());
     QCOMPARE(list.at(2), QStringView(u"caf\u00E9 \u20AC \u201Cquoted\u201D").toString());
     QCOMPARE(list.at(3), QString());
     list.saveToFile(out);
@@ -94,11 +102,11 @@ void tst_TextList::lineEndsOfOtherSystems_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
-    QTest::addRow("bare LF") << "a\nb\n" << QStringList{"a", "b"};
-    QTest::addRow("bare CR") << "a\rb" << QStringList{"a", "b"};
-    QTest::addRow("no final line end") << "a\r\nb" << QStringList{"a", "b"};
-    QTest::addRow("empty lines kept") << "\r\n\r\nx\r\n" << QStringList{"", "", "x"};
-    QTest::addRow("empty text") << "" << QStringList{};
+    QTest::addRow("bare LF") << "a\nb\n" << QStringList { "a", "b" };
+    QTest::addRow("bare CR") << "a\rb" << QStringList { "a", "b" };
+    QTest::addRow("no final line end") << "a\r\nb" << QStringList { "a", "b" };
+    QTest::addRow("empty lines kept") << "\r\n\r\nx\r\n" << QStringList { "", "", "x" };
+    QTest::addRow("empty text") << "" << QStringList {};
 }
 
 void tst_TextList::lineEndsOfOtherSystems()
@@ -124,18 +132,24 @@ void tst_TextList::failedSaveKeepsOldFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.INI");
-    TextList({"[A]", "k=v"}).saveToFile(path);
+    TextList({ "[A]", "k=v" }).saveToFile(path);
+    // Lock the folder against writing: permissions stop a user; root needs the immutable flag.
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const bool immutable = geteuid() == 0 && QProcess::execute("chattr", { "+i", dir.path() }) == 0;
     bool failed = false;
     try {
-        TextList({"other"}).saveToFile(path);
-    } catch (const FileError &) {
+        TextList({ "other" }).saveToFile(path);
+    } catch (const FileError &e) {
         failed = true;
+        QVERIFY(e.message().contains(path));
     }
+    if (immutable)
+        QProcess::execute("chattr", { "-i", dir.path() });
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!failed)
-        QSKIP("running as a user who may write anywhere");
-    QCOMPARE(TextList::loadFromFile(path).lines(), (QStringList{"[A]", "k=v"}));
+        QSKIP("the folder could not be locked against writing");
+    QCOMPARE(TextList::loadFromFile(path).lines(), (QStringList { "[A]", "k=v" }));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "keep.INI" });
 }
 
 void tst_TextList::colourText_data()
@@ -161,12 +175,18 @@ void tst_TextList::fontStyle_data()
 {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("written");
-    QTest::addRow("bold") << "B---" << "B---";
-    QTest::addRow("short text sets what it holds") << "BI" << "BI--";
-    QTest::addRow("empty is plain") << "" << "----";
-    QTest::addRow("letters only in their own place") << "IBSU" << "----";
-    QTest::addRow("lower case sets nothing") << "bi--" << "----";
-    QTest::addRow("all") << "BIUS" << "BIUS";
+    QTest::addRow("bold") << "B---"
+                          << "B---";
+    QTest::addRow("short text sets what it holds") << "BI"
+                                                   << "BI--";
+    QTest::addRow("empty is plain") << ""
+                                    << "----";
+    QTest::addRow("letters only in their own place") << "IBSU"
+                                                     << "----";
+    QTest::addRow("lower case sets nothing") << "bi--"
+                                             << "----";
+    QTest::addRow("all") << "BIUS"
+                         << "BIUS";
 }
 
 void tst_TextList::fontStyle()
