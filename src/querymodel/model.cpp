@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -210,48 +209,38 @@ QStringList TDataModel::ChooseJoinPath(const QString &localAlias) const
         return out;
     };
 
-    // Breadth first over tables: the fewest steps to a visible table. Only tables one step
-    // further from the root can follow each other on a shortest path.
+    // Breadth first over tables: the fewest steps to a visible table. Paths of one length
+    // compare alias by alias, so the first path to a table in sorted order extends the first
+    // path to one of its neighbours a step nearer the root: keeping that one path per table
+    // finds the chosen path without listing every shortest path, whose number can grow
+    // exponentially in a densely joined model.
     QHash<const TTableMem *, int> depth { { root, 0 } };
+    QHash<const TTableMem *, QStringList> best { { root, { root->LocalAlias } } };
     QList<TTableMem *> level { root };
-    int found = -1;
-    for (int d = 1; d <= kMaxJoinPathSteps && found < 0 && !level.isEmpty(); ++d) {
+    QStringList bestPath;
+    for (int d = 1; d <= kMaxJoinPathSteps && bestPath.isEmpty() && !level.isEmpty(); ++d) {
         QList<TTableMem *> next;
         for (TTableMem *t : level) {
             for (TTableMem *n : neighbours(t)) {
-                if (depth.contains(n))
+                const int seen = depth.value(n, -1);
+                if (seen >= 0 && seen != d)
                     continue;
-                depth.insert(n, d);
-                next << n;
-                if (n->Visible)
-                    found = d;
+                const QStringList candidate = best.value(t) + QStringList { n->LocalAlias };
+                if (seen < 0) {
+                    depth.insert(n, d);
+                    best.insert(n, candidate);
+                    next << n;
+                } else if (pathLess(candidate, best.value(n))) {
+                    best.insert(n, candidate);
+                }
             }
+        }
+        for (const TTableMem *n : std::as_const(next)) {
+            if (n->Visible && (bestPath.isEmpty() || pathLess(best.value(n), bestPath)))
+                bestPath = best.value(n);
         }
         level = next;
     }
-    if (found < 0)
-        return {};
-
-    // Every shortest path ending at a visible table; the first in sorted order wins.
-    QStringList bestPath;
-    QStringList path { root->LocalAlias };
-    std::function<void(const TTableMem *, int)> walk = [&](const TTableMem *t, int d) {
-        if (d == found) {
-            if (!t->Visible)
-                return;
-            if (bestPath.isEmpty() || pathLess(path, bestPath))
-                bestPath = path;
-            return;
-        }
-        for (TTableMem *n : neighbours(t)) {
-            if (depth.value(n, -1) != d + 1)
-                continue;
-            path << n->LocalAlias;
-            walk(n, d + 1);
-            path.removeLast();
-        }
-    };
-    walk(root, 0);
     return bestPath;
 }
 

@@ -759,6 +759,40 @@ void tst_Model::joinPathThroughCyclesFinishes()
     }
     QCOMPARE(g.model.ChooseJoinPath(QStringLiteral("T1")),
         (QStringList { "T1", "T14", "T13", "T12", "T11", "T10", "T9", "T8" }));
+
+    // Layers of six tables, each joined to every table of the next layer: 6^10 shortest paths
+    // lead from T1 to the visible last layer. The first of them in sorted order is chosen.
+    Fixture h;
+    constexpr int width = 6;
+    constexpr int layers = 11;
+    h.add();
+    for (int i = 0; i < width * layers; ++i)
+        h.add();
+    auto layerTable = [&](int layer, int k) {
+        return layer == 0 ? h.model.Tables[0].get()
+                          : h.model.Tables[size_t(1 + (layer - 1) * width + k)].get();
+    };
+    for (int layer = 0; layer < layers; ++layer) {
+        for (int a = 0; a < (layer == 0 ? 1 : width); ++a) {
+            for (int b = width - 1; b >= 0; --b)
+                h.model.AddJoin(layerTable(layer, a), 1, layerTable(layer + 1, b), 1);
+        }
+    }
+    for (const auto &t : h.model.Tables)
+        t->Visible = false;
+    layerTable(layers, width - 1)->Visible = true;
+    QStringList expected { "T1" };
+    for (int layer = 1; layer < layers; ++layer) {
+        QStringList aliases;
+        for (int k = 0; k < width; ++k)
+            aliases << layerTable(layer, k)->LocalAlias;
+        expected << *std::min_element(
+            aliases.begin(), aliases.end(), [](const QString &a, const QString &b) {
+                return a.compare(b, Qt::CaseInsensitive) < 0;
+            });
+    }
+    expected << layerTable(layers, width - 1)->LocalAlias;
+    QCOMPARE(h.model.ChooseJoinPath(QStringLiteral("T1")), expected);
 }
 
 void tst_Model::showTableWithJoinPath()
