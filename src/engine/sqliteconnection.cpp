@@ -1,7 +1,7 @@
 #include "sqliteconnection.h"
 
-#include "datetext.h"
 #include "fieldtypes.h"
+#include "sqlitecolumns.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -48,25 +48,7 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
-QString text(sqlite3_stmt *stmt, int col)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-        sqlite3_column_bytes(stmt, col));
-}
-
-QVariant boolValue(sqlite3_stmt *stmt, int col, int storage)
-{
-    if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-        return sqlite3_column_double(stmt, col) != 0;
-    const QString t = text(stmt, col).trimmed().toUpper();
-    if (t == QLatin1String("TRUE") || t == QLatin1String("T") || t == QLatin1String("YES")
-        || t == QLatin1String("Y") || t == QLatin1String("1"))
-        return true;
-    if (t == QLatin1String("FALSE") || t == QLatin1String("F") || t == QLatin1String("NO")
-        || t == QLatin1String("N") || t == QLatin1String("0"))
-        return false;
-    return text(stmt, col);
-}
+using SqliteColumns::text;
 
 QByteArray dateText(const QVariant &v)
 {
@@ -196,46 +178,7 @@ public:
 
     QVariant value(int col) const override
     {
-        sqlite3_stmt *s = m_stmt.get();
-        const int storage = sqlite3_column_type(s, col);
-        if (storage == SQLITE_NULL)
-            return QVariant();
-        switch (m_fields.at(col).type) {
-        case ftBoolean:
-            return boolValue(s, col, storage);
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-            if (storage == SQLITE_TEXT)
-                return DateText::parse(reinterpret_cast<const char *>(sqlite3_column_text(s, col)),
-                    sqlite3_column_bytes(s, col), m_fields.at(col).type);
-            return sqlite3_column_double(s, col);
-        case ftString:
-        case ftMemo:
-        case ftFmtMemo:
-            if (storage != SQLITE_BLOB)
-                return text(s, col);
-            break;
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-                return sqlite3_column_double(s, col);
-            break;
-        default:
-            break;
-        }
-        switch (storage) {
-        case SQLITE_INTEGER:
-            return qlonglong(sqlite3_column_int64(s, col));
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(s, col);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(s, col)),
-                sqlite3_column_bytes(s, col));
-        default:
-            return text(s, col);
-        }
+        return SqliteColumns::value(m_stmt.get(), col, m_fields.at(col).type);
     }
 
     // Stored date and time texts as they are, fractions of a second beyond milliseconds kept.
@@ -251,26 +194,7 @@ public:
 
     bool fastText(int col, QString &out) const override
     {
-        sqlite3_stmt *s = m_stmt.get();
-        const int storage = sqlite3_column_type(s, col);
-        const int type = m_fields.at(col).type;
-        if (storage == SQLITE_INTEGER) {
-            if (type != ftInteger && type != ftSmallint && type != ftWord && type != ftAutoInc)
-                return false;
-            // Not the column's text: converting it would change what sqlite3_column_type says.
-            out = QString::number(sqlite3_column_int64(s, col));
-            return true;
-        }
-        if (storage != SQLITE_TEXT)
-            return false;
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, col));
-        const int len = sqlite3_column_bytes(s, col);
-        if (type == ftDate || type == ftTime || type == ftDateTime)
-            return DateText::isoText(t, len, type, out);
-        if (type != ftString && type != ftMemo && type != ftFmtMemo)
-            return false;
-        out = QString::fromUtf8(t, len);
-        return true;
+        return SqliteColumns::fastText(m_stmt.get(), col, m_fields.at(col).type, out);
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "localconnection.h"
 
-#include "engine/datetext.h"
 #include "engine/enginedataset.h"
 #include "engine/fieldtypes.h"
+#include "engine/sqlitecolumns.h"
 #include "engine/tablecopy.h"
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
@@ -64,70 +64,14 @@ public:
 
     QVariant value(int col) const override
     {
-        const int storage = sqlite3_column_type(m_stmt, col);
-        if (storage == SQLITE_NULL)
-            return {};
-        const int type = m_fields.at(col).type;
-        switch (type) {
-        case ftBoolean:
-            return sqlite3_column_int64(m_stmt, col) != 0;
-        case ftDate:
-        case ftTime:
-        case ftDateTime:
-            if (storage == SQLITE_TEXT)
-                return DateText::parse(
-                    reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
-                    sqlite3_column_bytes(m_stmt, col), type);
-            break;
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-            if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
-                return sqlite3_column_double(m_stmt, col);
-            break;
-        default:
-            break;
-        }
-        switch (storage) {
-        case SQLITE_INTEGER: {
-            const qint64 v = sqlite3_column_int64(m_stmt, col);
-            return v >= INT_MIN && v <= INT_MAX ? QVariant(int(v)) : QVariant(qlonglong(v));
-        }
-        case SQLITE_FLOAT:
-            return sqlite3_column_double(m_stmt, col);
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, col)),
-                sqlite3_column_bytes(m_stmt, col));
-        default:
-            return QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col)),
-                sqlite3_column_bytes(m_stmt, col));
-        }
+        return SqliteColumns::value(m_stmt, col, m_fields.at(col).type);
     }
 
     // Dates, times and timestamps as the tables' ISO texts, without a QDateTime each: building
     // one per value costs more than the rest of a large join.
     bool fastText(int col, QString &out) const override
     {
-        const int storage = sqlite3_column_type(m_stmt, col);
-        const int type = m_fields.at(col).type;
-        if (storage == SQLITE_INTEGER) {
-            if (type != ftInteger && type != ftSmallint && type != ftWord && type != ftAutoInc)
-                return false;
-            // Not the column's text: converting it would change what sqlite3_column_type says.
-            out = QString::number(sqlite3_column_int64(m_stmt, col));
-            return true;
-        }
-        if (storage != SQLITE_TEXT)
-            return false;
-        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, col));
-        const int len = sqlite3_column_bytes(m_stmt, col);
-        if (type == ftDate || type == ftTime || type == ftDateTime)
-            return DateText::isoText(t, len, type, out);
-        if (type != ftString && type != ftMemo && type != ftFmtMemo)
-            return false;
-        out = QString::fromUtf8(t, len);
-        return true;
+        return SqliteColumns::fastText(m_stmt, col, m_fields.at(col).type, out);
     }
 
 private:

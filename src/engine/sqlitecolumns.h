@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct sqlite3_stmt;
+
+// One column of a SQLite result row read as the field type its column maps to. The SQLite
+// aliases and the statements over local table files (which SQLite runs too) read rows alike.
+namespace SqliteColumns {
+QString text(sqlite3_stmt *stmt, int col);
+QVariant value(sqlite3_stmt *stmt, int col, int type);
+// The value's text without building a QVariant, where the stored form already is that text;
+// false when the value must go through value().
+bool fastText(sqlite3_stmt *stmt, int col, int type, QString &out);
+} // namespace SqliteColumns
