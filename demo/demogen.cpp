@@ -203,8 +203,8 @@ const Table kPlantsTable { "PLANTS",
     { { "PlantNo", "INTEGER NOT NULL", "integer NOT NULL" },
         { "CommonName", "VARCHAR(30)", "varchar(30)" },
         { "LatinName", "VARCHAR(40)", "varchar(40)" }, { "Category", "VARCHAR(15)", "varchar(15)" },
-        { "HeightCm", "INTEGER", "integer" }, { "Notes", "TEXT", "text" },
-        { "Picture", "BLOB", "bytea" } },
+        { "HeightCm", "INTEGER", "integer" }, { "Notes", "MEMO", "text" },
+        { "Picture", "GRAPHIC", "bytea" } },
     "PlantNo", {} };
 
 std::string quoted(const char *name)
