@@ -203,7 +203,7 @@ const Table kPlantsTable { "PLANTS",
     { { "PlantNo", "INTEGER NOT NULL", "integer NOT NULL" },
         { "CommonName", "VARCHAR(30)", "varchar(30)" },
         { "LatinName", "VARCHAR(40)", "varchar(40)" }, { "Category", "VARCHAR(15)", "varchar(15)" },
-        { "HeightCm", "INTEGER", "integer" }, { "Notes", "MEMO", "text" },
+        { "HeightCm", "INTEGER", "integer" }, { "Notes", "CLOB", "text" },
         { "Picture", "GRAPHIC", "bytea" } },
     "PlantNo", {} };
 
