@@ -302,22 +302,6 @@ QByteArray DbfReader::memoBytes(quint32 block) const
 
 // ---- writing ----
 
-QStringList fitDbaseFieldNames(const QStringList &names)
-{
-    QStringList fitted;
-    QSet<QString> used;
-    for (const QString &name : names) {
-        QString n = name.left(10);
-        for (int i = 1; used.contains(n.toUpper()); ++i) {
-            const QString suffix = QString::number(i);
-            n = name.left(10 - suffix.size()) + suffix;
-        }
-        used.insert(n.toUpper());
-        fitted.append(n);
-    }
-    return fitted;
-}
-
 DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, int level)
     : TableWriter(fileName)
     , m_level(level == 0 ? 5 : level)
@@ -331,7 +315,7 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
     QStringList names;
     for (const TFieldDef &f : fields)
         names.append(f.name);
-    names = fitDbaseFieldNames(names);
+    names = fitFieldNames(names, 10);
     for (int i = 0; i < fields.size(); ++i) {
         const auto desc = TableFieldTypes::toDbase(fields[i], m_level);
         if (!desc)

@@ -80,6 +80,3 @@ private:
     QByteArray m_buffer;
     bool m_finished = false;
 };
-
-// Field names as dBase holds them: at most 10 characters, unique without regard to case.
-QStringList fitDbaseFieldNames(const QStringList &names);

@@ -5,26 +5,6 @@
 
 namespace {
 
-enum PxType : quint8 {
-    pxAlpha = 0x01,
-    pxDate = 0x02,
-    pxShort = 0x03,
-    pxLong = 0x04,
-    pxMoney = 0x05,
-    pxNumber = 0x06,
-    pxLogical = 0x09,
-    pxMemo = 0x0C,
-    pxBinary = 0x0D,
-    pxFmtMemo = 0x0E,
-    pxOle = 0x0F,
-    pxGraphic = 0x10,
-    pxTime = 0x14,
-    pxTimestamp = 0x15,
-    pxAutoInc = 0x16,
-    pxBcd = 0x17,
-    pxBytes = 0x18,
-};
-
 constexpr int kBlobLeader = 10; // bytes of a blob kept in the record itself
 constexpr int kBlobPointer = 10;
 

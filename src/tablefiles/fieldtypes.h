@@ -4,6 +4,27 @@
 
 #include <optional>
 
+// The field type codes of a Paradox header.
+enum PxType : quint8 {
+    pxAlpha = 0x01,
+    pxDate = 0x02,
+    pxShort = 0x03,
+    pxLong = 0x04,
+    pxMoney = 0x05,
+    pxNumber = 0x06,
+    pxLogical = 0x09,
+    pxMemo = 0x0C,
+    pxBinary = 0x0D,
+    pxFmtMemo = 0x0E,
+    pxOle = 0x0F,
+    pxGraphic = 0x10,
+    pxTime = 0x14,
+    pxTimestamp = 0x15,
+    pxAutoInc = 0x16,
+    pxBcd = 0x17,
+    pxBytes = 0x18,
+};
+
 // How the native field types of the table files map onto the engine's TFieldType ordinals.
 //
 // Reading (native -> ordinal, size):

@@ -22,26 +22,6 @@ constexpr quint32 kNoEncryption = 0xFF00FF00;
 constexpr int kCodePage1252 = 1252;
 constexpr qint64 kReadAhead = 64; // data blocks read at once
 
-enum : quint8 {
-    pxAlpha = 0x01,
-    pxDate = 0x02,
-    pxShort = 0x03,
-    pxLong = 0x04,
-    pxMoney = 0x05,
-    pxNumber = 0x06,
-    pxLogical = 0x09,
-    pxMemo = 0x0C,
-    pxBinary = 0x0D,
-    pxFmtMemo = 0x0E,
-    pxOle = 0x0F,
-    pxGraphic = 0x10,
-    pxTime = 0x14,
-    pxTimestamp = 0x15,
-    pxAutoInc = 0x16,
-    pxBcd = 0x17,
-    pxBytes = 0x18,
-};
-
 int fileVersionFor(int level)
 {
     switch (level) {
@@ -460,22 +440,6 @@ QByteArray PxReader::mbBytes(quint32 offset, quint32 size, bool graphic) const
 
 // ---- writing ----
 
-QStringList fitParadoxFieldNames(const QStringList &names)
-{
-    QStringList fitted;
-    QSet<QString> used;
-    for (const QString &name : names) {
-        QString n = name.left(25);
-        for (int i = 1; used.contains(n.toUpper()); ++i) {
-            const QString suffix = QString::number(i);
-            n = name.left(25 - suffix.size()) + suffix;
-        }
-        used.insert(n.toUpper());
-        fitted.append(n);
-    }
-    return fitted;
-}
-
 PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int level)
     : TableWriter(fileName)
     , m_level(level == 0 ? 7 : level)
@@ -489,7 +453,7 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
     QStringList names;
     for (const TFieldDef &f : fields)
         names.append(f.name);
-    names = fitParadoxFieldNames(names);
+    names = fitFieldNames(names, 25);
     bool blobs = false;
     for (int i = 0; i < fields.size(); ++i) {
         const auto desc = TableFieldTypes::toParadox(fields[i], m_level);

@@ -95,6 +95,3 @@ private:
     qint64 m_mbSize = 0;
     bool m_finished = false;
 };
-
-// Field names as Paradox holds them: at most 25 characters, unique without regard to case.
-QStringList fitParadoxFieldNames(const QStringList &names);

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <cstdio>
 
 std::optional<TableFormat> tableFormatOf(const QString &fileName)
@@ -141,4 +142,20 @@ QString companionFile(const QString &tableFile, const QString &extension)
     const QString suffix = info.suffix();
     const bool lowerCase = !suffix.isEmpty() && suffix == suffix.toLower();
     return lowerCase ? lower : upper;
+}
+
+QStringList fitFieldNames(const QStringList &names, int maxLength)
+{
+    QStringList fitted;
+    QSet<QString> used;
+    for (const QString &name : names) {
+        QString n = name.left(maxLength);
+        for (int i = 1; used.contains(n.toUpper()); ++i) {
+            const QString suffix = QString::number(i);
+            n = name.left(maxLength - suffix.size()) + suffix;
+        }
+        used.insert(n.toUpper());
+        fitted.append(n);
+    }
+    return fitted;
 }

@@ -66,6 +66,10 @@ private:
 QString isoDateText(qint64 julianDay);
 QString isoTimeText(qint64 msecs);
 
+// Field names cut to a format's length (dBase 10, Paradox 25) and kept unique without regard
+// to case by a number at the end.
+QStringList fitFieldNames(const QStringList &names, int maxLength);
+
 // Opens a table file by its extension (.DBF, .DB, .TXT or .ASC).
 std::unique_ptr<TableReader> openTableFile(const QString &fileName);
 
