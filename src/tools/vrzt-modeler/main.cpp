@@ -1,5 +1,4 @@
-#include "engine/local/localconnection.h"
-#include "engine/session.h"
+#include "engine/local/opensession.h"
 #include "modeler/fdatamodeler.h"
 #include "ui/qtprompt.h"
 
@@ -43,9 +42,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<TEngineSession> engine;
     try {
-        engine = std::make_unique<TEngineSession>(
-            catalog.isEmpty() ? TEngineSession::defaultCatalogPath() : catalog, prompt);
-        installLocalTables(*engine);
+        engine = openEngineSession(catalog, prompt);
     } catch (const EngineError &e) {
         // The window still opens: models are shown as stored, without their databases.
         prompt.message(e.message(), QString(), TPrompt::Icon::Error);

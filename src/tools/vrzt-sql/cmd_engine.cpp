@@ -2,11 +2,11 @@
 // and a table copy between aliases.
 
 #include "commands.h"
-#include "csvwriter.h"
 
 #include "base/ansicodec.h"
 #include "base/error.h"
-#include "enginesession.h"
+#include "engine/csvwriter.h"
+#include "engine/local/opensession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -262,7 +262,7 @@ int cmdAliases(CommandContext &ctx)
     const Options o = parseOptions(
         cmd, ctx.args, { QStringLiteral("persistent") }, { QStringLiteral("alias") });
     noOperands(cmd, o);
-    const auto engine = openEngineSession(ctx);
+    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     if (o.hasValue("alias"))
         writeLines(ctx.out, engine->aliasParams(requiredValue(cmd, o, "alias")));
     else
@@ -276,7 +276,7 @@ int cmdTablesOfAlias(CommandContext &ctx)
     const Options o
         = parseOptions(cmd, ctx.args, { QStringLiteral("system") }, { QStringLiteral("alias") });
     noOperands(cmd, o);
-    const auto engine = openEngineSession(ctx);
+    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     writeLines(ctx.out, engine->tableNames(requiredValue(cmd, o, "alias"), o.has("system")));
     return 0;
 }
@@ -289,7 +289,7 @@ int cmdRunOnAlias(CommandContext &ctx)
     // An empty alias runs a statement whose tables are ":ALIAS:TABLE" references of any aliases.
     const QString alias = o.value("alias");
     const QStringList sql = statementOf(cmd, o, true);
-    const auto engine = openEngineSession(ctx);
+    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     if (!returnsRecords(sql)) {
         if (alias.isEmpty())
             throw VrError(QStringLiteral("vrzt-sql run: a statement over several aliases must be "
@@ -380,7 +380,7 @@ int cmdCopy(CommandContext &ctx)
                               .arg(o.value("limit")));
     }
 
-    const auto engine = openEngineSession(ctx);
+    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> source;
     if (o.hasValue("table")) {
         noOperands(cmd, o);

@@ -2,12 +2,12 @@
 // readers of a stored model's tables and comment.
 
 #include "commands.h"
-#include "csvwriter.h"
 
 #include "base/error.h"
 #include "base/prompt.h"
 #include "base/textlist.h"
-#include "enginesession.h"
+#include "engine/csvwriter.h"
+#include "engine/local/opensession.h"
 #include "querymodel/model.h"
 #include "querymodel/modelfile.h"
 #include "querymodel/queryfile.h"
@@ -145,7 +145,7 @@ int cmdRunModel(CommandContext &ctx)
     loadFiles(ctx, a, model);
     const TGeneratedSQL sql = generate(ctx, model);
     const QStringList lines = SubstituteVariables(sql.lines, model.Options, ctx.prompt);
-    const auto engine = openEngineSession(ctx);
+    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> data = engine->openQuery(sql.alias, lines);
     CsvWriter(ctx.out).writeAll(*data);
     return 0;

@@ -1,6 +1,6 @@
-// The CSV writer of vrzt-sql's run commands, over a dataset held in memory.
+// The CSV writer of query results, over a dataset held in memory.
 
-#include "csvwriter.h"
+#include "engine/csvwriter.h"
 
 #include "base/dbinterface.h"
 
