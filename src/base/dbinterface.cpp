@@ -1,5 +1,6 @@
 #include "dbinterface.h"
 
+#include "numbertext.h"
 #include "textlist.h"
 
 int TDataset::fieldIndex(const QString &name) const
@@ -25,6 +26,9 @@ QString TDataset::asText(int f) const
         return v.toDateTime().toString(Qt::ISODate);
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return NumberText::general(v.toDouble());
     default:
         return v.toString();
     }

@@ -101,7 +101,8 @@ public:
     virtual QString tableName() const { return QString(); }
 
     bool isNull(int field) const { return value(field).isNull(); }
-    virtual QString asText(int field) const; // dates in ISO form, Booleans "True"/"False"
+    // Dates in ISO form, Booleans "True"/"False", doubles with at most 15 significant digits.
+    virtual QString asText(int field) const;
     qint64 asInteger(int field) const;
     double asFloat(int field) const;
     QDateTime asDateTime(int field) const;

@@ -154,6 +154,13 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(
             r.out, QByteArray("\"a,b\",n,b,p\r\n\"say \"\"hi\"\", twice\",,\\x00ff10,\\x424d\r\n"));
+
+        // Doubles as sqlite3 and spreadsheets show them: 15 significant digits.
+        r = vrztSql(withAliases({ QStringLiteral("run"), QStringLiteral("--alias"),
+            QStringLiteral("SQLDEMO"), QStringLiteral("--sql"),
+            QStringLiteral("SELECT 0.1 + 0.2 AS a, 1759.38 + 0 AS b, 1e20 AS c") }));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, QByteArray("a,b,c\r\n0.3,1759.38,1e+20\r\n"));
     }
 
     void runFromFile_data()
