@@ -1,6 +1,7 @@
 #include "csvwriter.h"
 
 #include "base/dbinterface.h"
+#include "base/numbertext.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -130,6 +131,8 @@ QString CsvWriter::valueText(const QVariant &value)
         return dateTimeText(value.toDateTime());
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::Double:
+        return NumberText::general(value.toDouble());
     case QMetaType::QByteArray:
         return QStringLiteral("\\x") + QString::fromLatin1(value.toByteArray().toHex());
     default:

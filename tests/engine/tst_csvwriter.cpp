@@ -65,8 +65,7 @@ private Q_SLOTS:
             << "2024-03-01T08:00:00+05:30";
         QTest::addRow("Boolean") << QVariant(false) << "False";
         QTest::addRow("bytes") << QVariant(QByteArray("\x00\xff\x10", 3)) << "\\x00ff10";
-        QTest::addRow("float as the shortest exact text")
-            << QVariant(0.1 + 0.2) << "0.30000000000000004";
+        QTest::addRow("float in 15 significant digits") << QVariant(0.1 + 0.2) << "0.3";
         QTest::addRow("big integer")
             << QVariant(qint64(-9007199254740993LL)) << "-9007199254740993";
     }
