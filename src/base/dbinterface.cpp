@@ -34,6 +34,16 @@ QString TDataset::asText(int f) const
     }
 }
 
+std::unique_ptr<TDataset> TDataset::reopen() const
+{
+    throw EngineError(QStringLiteral("This dataset cannot be opened again"));
+}
+
+void TDataset::setFieldIndex(int, int)
+{
+    throw EngineError(QStringLiteral("The fields of this dataset cannot be moved"));
+}
+
 qint64 TDataset::asInteger(int f) const
 {
     return value(f).toLongLong();

@@ -99,6 +99,19 @@ public:
 
     // The table's name when the dataset is an opened table; empty for a query.
     virtual QString tableName() const { return QString(); }
+    // The statement of a query as it was given (lines joined by line feeds); empty for a table.
+    virtual QString sqlText() const { return QString(); }
+
+    // A fresh cursor over the same statement or table, at its first record, with this
+    // dataset's fields as they stand (order, labels, formats, visibility): an export or a
+    // report pass reads it to the end without moving this dataset, nor a grid showing it.
+    // Raises EngineError when the statement cannot run again or the dataset cannot reopen.
+    virtual std::unique_ptr<TDataset> reopen() const;
+
+    // A field's Index is its position in the field list. Moving a field renumbers the ones
+    // between its old and new place; value() and asText() follow the fields. An index beyond
+    // the ends goes to the nearest end. Raises EngineError where the dataset cannot move them.
+    virtual void setFieldIndex(int field, int index);
 
     bool isNull(int field) const { return value(field).isNull(); }
     // Dates in ISO form, Booleans "True"/"False", doubles with at most 15 significant digits.

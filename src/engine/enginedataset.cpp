@@ -3,16 +3,40 @@
 #include "fieldtypes.h"
 
 TEngineDataset::TEngineDataset(std::shared_ptr<EngineConnection> connection, QString alias,
-    QString table, CursorFactory open, Counter counter)
+    QString table, CursorFactory open, Counter counter, QString sql)
     : m_connection(std::move(connection))
     , m_alias(std::move(alias))
     , m_table(std::move(table))
+    , m_sql(std::move(sql))
     , m_open(std::move(open))
     , m_counter(std::move(counter))
 {
     this->open();
-    for (const TFieldDef &def : m_cursor->fields())
+    for (const TFieldDef &def : m_cursor->fields()) {
+        m_columns.append(int(m_fields.size()));
         m_fields.append(FieldTypes::displayField(def));
+    }
+}
+
+std::unique_ptr<TDataset> TEngineDataset::reopen() const
+{
+    auto copy = std::make_unique<TEngineDataset>(
+        m_connection, m_alias, m_table, m_open, m_counter, m_sql);
+    // The same columns as before (a table may have changed since): then this dataset's fields.
+    if (copy->m_cursor->fields().size() == m_columns.size()) {
+        copy->m_fields = m_fields;
+        copy->m_columns = m_columns;
+    }
+    return copy;
+}
+
+void TEngineDataset::setFieldIndex(int field, int index)
+{
+    if (field < 0 || field >= m_fields.size())
+        return;
+    index = qBound(0, index, int(m_fields.size()) - 1);
+    m_fields.move(field, index);
+    m_columns.move(field, index);
 }
 
 void TEngineDataset::open()
@@ -75,7 +99,7 @@ QVariant TEngineDataset::value(int field) const
 {
     if (!m_cursor || m_eof || field < 0 || field >= m_fields.size())
         return QVariant();
-    return m_cursor->value(field);
+    return m_cursor->value(m_columns.at(field));
 }
 
 QString TEngineDataset::asText(int field) const
@@ -88,7 +112,7 @@ QString TEngineDataset::asText(int field) const
                 return f.displayValues.section(u';', v.toBool() ? 0 : 1, v.toBool() ? 0 : 1);
         }
         QString text;
-        if (m_cursor->fastText(field, text))
+        if (m_cursor->fastText(m_columns.at(field), text))
             return text;
     }
     return TDataset::asText(field);
@@ -98,5 +122,5 @@ QVariant TEngineDataset::exactValue(int field) const
 {
     if (!m_cursor || m_eof || field < 0 || field >= m_fields.size())
         return QVariant();
-    return m_cursor->exactValue(field);
+    return m_cursor->exactValue(m_columns.at(field));
 }

@@ -15,9 +15,10 @@ public:
     using Counter = std::function<qint64()>;
 
     // Opens at once (raising EngineError). counter asks the database for the record count;
-    // when it fails, the records are counted through a second cursor.
+    // when it fails, the records are counted through a second cursor. sql: the statement as
+    // the caller gave it, for sqlText().
     TEngineDataset(std::shared_ptr<EngineConnection> connection, QString alias, QString table,
-        CursorFactory open, Counter counter);
+        CursorFactory open, Counter counter, QString sql = QString());
 
     bool isActive() const override { return m_active; }
     void close() override;
@@ -40,6 +41,12 @@ public:
 
     QString aliasName() const { return m_alias; }
     QString tableName() const override { return m_table; }
+    QString sqlText() const override { return m_sql; }
+
+    // On the same connection, through the same cursor factory: one statement's text, one
+    // set of bound values, however often it runs.
+    std::unique_ptr<TDataset> reopen() const override;
+    void setFieldIndex(int field, int index) override;
 
 private:
     void open();
@@ -47,10 +54,12 @@ private:
     std::shared_ptr<EngineConnection> m_connection; // kept open as long as the dataset
     QString m_alias;
     QString m_table;
+    QString m_sql;
     CursorFactory m_open;
     Counter m_counter;
     std::unique_ptr<RowCursor> m_cursor;
     QList<TDatasetField> m_fields;
+    QList<int> m_columns; // the cursor's column of each field
     std::optional<qint64> m_count;
     bool m_eof = true;
     bool m_active = false;

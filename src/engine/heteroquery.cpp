@@ -86,5 +86,5 @@ std::unique_ptr<TDataset> openQueryOverAliases(TEngineSession &session, const QS
     SqliteConnection *c = scratch.get();
     return std::make_unique<TEngineDataset>(
         scratch, QString(), QString(), [c, statement] { return c->openQuery(statement); },
-        [c, statement] { return c->queryCount(statement); });
+        [c, statement] { return c->queryCount(statement); }, sql);
 }

@@ -238,7 +238,7 @@ std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const 
         throw EngineError(QStringLiteral("The query is empty"));
     return std::make_unique<TEngineDataset>(
         conn, alias, QString(), [c, text] { return c->openQuery(text); },
-        [c, text] { return c->queryCount(text); });
+        [c, text] { return c->queryCount(text); }, text);
 }
 
 void TEngineSession::execSql(const QString &alias, const QStringList &sql)
@@ -263,7 +263,8 @@ std::unique_ptr<TDataset> TEngineSession::openQueryParams(
             while (counting->next())
                 ++n;
             return n;
-        });
+        },
+        text);
 }
 
 void TEngineSession::execSqlParams(

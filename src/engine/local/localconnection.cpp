@@ -279,7 +279,7 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
     EngineConnection *c = conn.get();
     return std::make_unique<TEngineDataset>(
         conn, QString(), QString(), [c, text] { return c->openQuery(text); },
-        [c, text] { return c->queryCount(text); });
+        [c, text] { return c->queryCount(text); }, text);
 }
 
 qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
