@@ -1,0 +1,288 @@
+#include "dataview/datasetview.h"
+#include "engine/local/localconnection.h"
+#include "engine/session.h"
+#include "pgfixture.h"
+#include "scriptedprompt.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The dataset view over the sample's 200 orders, the same rows on SQLite, on PostgreSQL and
+// in the Paradox folder DBDEMOS.
+class TestDatasetView : public QObject
+{
+    Q_OBJECT
+
+    enum Backend { Sqlite, Postgres, Paradox };
+
+    PgFixture m_pg;
+    QTemporaryDir m_dir;
+    ScriptedPrompt m_prompt;
+    std::unique_ptr<TEngineSession> m_session;
+    const QString m_orders = QStringLiteral(
+        "SELECT T1.\"OrderNo\", T1.\"CustNo\", T1.\"SaleDate\", T1.\"ItemsTotal\" FROM ORDERS T1 "
+        "ORDER BY T1.\"OrderNo\"");
+    static constexpr int kOrders = 200;
+    static constexpr int kBlock = 20;
+
+    static QString alias(Backend b)
+    {
+        return b == Sqlite  ? QStringLiteral("SQLDEMO")
+            : b == Postgres ? QStringLiteral("PGDEMO")
+                            : QStringLiteral("DBDEMOS");
+    }
+
+    void addBackends()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addRow("SQLite") << int(Sqlite);
+        QTest::addRow("PostgreSQL") << int(Postgres);
+        QTest::addRow("DBDEMOS") << int(Paradox);
+    }
+
+    // The backend of the current row; false when it is the server and the server is missing.
+    bool backend(Backend &b)
+    {
+        QFETCH(int, backend);
+        b = Backend(backend);
+        return b != Postgres || m_pg.available();
+    }
+
+    std::unique_ptr<TDataset> query(Backend b, const QString &sql)
+    {
+        return m_session->openQuery(alias(b), { sql });
+    }
+
+    // The first column of every record, read by a dataset of its own.
+    QList<qint64> orderNumbers(Backend b, const QString &sql)
+    {
+        QList<qint64> numbers;
+        for (auto ds = query(b, sql); !ds->eof(); ds->next())
+            numbers << ds->asInteger(0);
+        return numbers;
+    }
+
+    static QList<qint64> viewNumbers(const TDatasetView &view)
+    {
+        QList<qint64> numbers;
+        for (int r = 0; r < view.rowCount(); ++r)
+            numbers << view.value(r, 0).toLongLong();
+        return numbers;
+    }
+
+#define BACKEND(b)                                                                                 \
+    Backend b;                                                                                     \
+    if (!this->backend(b)) {                                                                       \
+        if (PgFixture::requiredByCi())                                                             \
+            QFAIL(qPrintable(m_pg.error()));                                                       \
+        QSKIP(qPrintable(m_pg.error()));                                                           \
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QString demo = QStringLiteral(VRZT_DEMO_DIR);
+        const QString catalog = m_pg.writeAliasCatalogue(m_dir.path(), "PGDEMO", false,
+            { "[DBDEMOS]", "TYPE=STANDARD", "PATH=" + demo + "/DBDEMOS", "[SQLDEMO]", "TYPE=SQLITE",
+                "DATABASE=" + demo + "/sample.db" });
+        m_session = std::make_unique<TEngineSession>(catalog, m_prompt);
+        installLocalTables(*m_session);
+    }
+
+    void blocksAreFetchedOnDemand_data()
+    {
+        addBackends();
+    }
+    void blocksAreFetchedOnDemand()
+    {
+        BACKEND(b);
+        const QList<qint64> all = orderNumbers(b, m_orders);
+        QCOMPARE(all.size(), kOrders);
+        auto ds = query(b, m_orders);
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        QCOMPARE(view.rowCount(), 0);
+        QCOMPARE(view.currentRow(), -1);
+        QVERIFY(view.canFetchMore());
+
+        QSignalSpy inserted(&view, &QAbstractItemModel::rowsInserted);
+        view.fetchMore();
+        QCOMPARE(view.rowCount(), kBlock);
+        QCOMPARE(view.currentRow(), 0);
+        // The dataset stands on the first record not read yet.
+        QCOMPARE(ds->asInteger(0), all.at(kBlock));
+        view.fetchMore();
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(inserted.at(1).at(1).toInt(), kBlock);
+        QCOMPARE(inserted.at(1).at(2).toInt(), 2 * kBlock - 1);
+        QCOMPARE(viewNumbers(view), all.mid(0, 2 * kBlock));
+
+        // Moving past the rows read reads the next block.
+        QVERIFY(view.setCurrentRow(2 * kBlock - 1));
+        QVERIFY(view.next());
+        QCOMPARE(view.rowCount(), 3 * kBlock);
+        QCOMPARE(view.value(view.currentRow(), 0).toLongLong(), all.at(2 * kBlock));
+        QVERIFY(view.prior());
+        QVERIFY(view.first());
+        QCOMPARE(view.currentRow(), 0);
+        QVERIFY(!view.prior());
+        QCOMPARE(view.headerData(0, Qt::Horizontal).toString(), QStringLiteral("OrderNo"));
+    }
+
+    void countComesAfterTheFirstRows_data()
+    {
+        QTest::addColumn<int>("backend");
+        QTest::addColumn<bool>("table");
+        for (const auto &[name, b] : { std::pair("SQLite", Sqlite),
+                 std::pair("PostgreSQL", Postgres), std::pair("DBDEMOS", Paradox) }) {
+            QTest::addRow("%s query", name) << int(b) << false;
+            QTest::addRow("%s table", name) << int(b) << true;
+        }
+    }
+    void countComesAfterTheFirstRows()
+    {
+        BACKEND(b);
+        QFETCH(bool, table);
+        auto ds
+            = table ? m_session->openTable(alias(b), QStringLiteral("ORDERS")) : query(b, m_orders);
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        QSignalSpy counted(&view, &TDatasetView::recordCountChanged);
+        QCoreApplication::processEvents();
+        QCOMPARE(view.recordCount(), -1); // nothing shown, nothing counted
+
+        view.fetchMore();
+        QCOMPARE(view.recordCount(), -1); // the rows go to the screen first
+        QTRY_COMPARE(view.recordCount(), kOrders);
+        QCOMPARE(counted.size(), 1);
+        // Counting read no rows into the view, and left its cursor where it was.
+        QCOMPARE(view.rowCount(), kBlock);
+        view.fetchMore();
+        const QList<qint64> numbers = viewNumbers(view);
+        QCOMPARE(QSet<qint64>(numbers.cbegin(), numbers.cend()).size(), 2 * kBlock);
+    }
+
+    void lastCanBeCancelled_data()
+    {
+        addBackends();
+    }
+    void lastCanBeCancelled()
+    {
+        BACKEND(b);
+        auto ds = query(b, m_orders);
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        view.fetchMore();
+        QVERIFY(view.setCurrentRow(5));
+
+        QList<qint16> percents;
+        QVERIFY(!view.last([&percents](qint16 percent, const QString &) {
+            percents << percent;
+            return false;
+        }));
+        QCOMPARE(percents, QList<qint16>({ -1 })); // no count yet: no percentage
+        QCOMPARE(view.rowCount(), 2 * kBlock); // what was read stays
+        QCOMPARE(view.currentRow(), 5);
+        QVERIFY(view.canFetchMore());
+        QVERIFY(!view.isLast());
+
+        QSignalSpy moved(&view, &TDatasetView::currentRowChanged);
+        QVERIFY(view.last([](qint16, const QString &) { return true; }));
+        QCOMPARE(view.rowCount(), kOrders);
+        QCOMPARE(view.currentRow(), kOrders - 1);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(view.recordCount(), kOrders);
+        QVERIFY(view.isLast());
+        QVERIFY(!view.canFetchMore());
+        QVERIFY(!view.next());
+    }
+
+    void reopenLeavesTheViewWhereItWas_data()
+    {
+        addBackends();
+    }
+    void reopenLeavesTheViewWhereItWas()
+    {
+        BACKEND(b);
+        const QList<qint64> all = orderNumbers(b, m_orders);
+        auto ds = query(b, m_orders);
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        view.fetchMore();
+        QVERIFY(view.setCurrentRow(kBlock - 1));
+
+        // An export's pass over the same result, to its end.
+        std::unique_ptr<TDataset> pass = ds->reopen();
+        QList<qint64> passed;
+        for (; !pass->eof(); pass->next())
+            passed << pass->asInteger(0);
+        QCOMPARE(passed, all);
+
+        QVERIFY(view.next());
+        QCOMPARE(view.currentRow(), kBlock);
+        QVERIFY(view.last());
+        QCOMPARE(viewNumbers(view), all);
+    }
+
+    void failingFetchKeepsTheRowsRead_data()
+    {
+        addBackends();
+    }
+    void failingFetchKeepsTheRowsRead()
+    {
+        BACKEND(b);
+        // In the order the table is stored, so that no sort computes the failing row first.
+        const QList<qint64> stored = orderNumbers(b, "SELECT T1.\"OrderNo\" FROM ORDERS T1");
+        const qint64 failing = stored.at(50);
+        const QString error = b == Postgres
+            ? QStringLiteral("1 / (T1.\"OrderNo\" - %1)").arg(failing)
+            : QStringLiteral("CASE WHEN T1.\"OrderNo\" = %1 THEN abs(-9223372036854775807 - 1) END")
+                  .arg(failing);
+        auto ds = query(b, "SELECT T1.\"OrderNo\", " + error + " AS x FROM ORDERS T1");
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        QSignalSpy failed(&view, &TDatasetView::fetchFailed);
+        view.fetchMore();
+        view.fetchMore();
+        QCOMPARE(failed.size(), 0);
+        view.fetchMore();
+        QCOMPARE(failed.size(), 1);
+        const QString message = failed.at(0).at(0).toString();
+        QVERIFY2(message.contains(b == Postgres ? "division by zero" : "integer overflow"),
+            qPrintable(message));
+        QCOMPARE(view.lastError(), message);
+        QCOMPARE(viewNumbers(view), stored.mid(0, 50));
+        QVERIFY(!view.canFetchMore());
+
+        view.fetchMore(); // told once
+        QVERIFY(view.last());
+        QCOMPARE(failed.size(), 1);
+        QCOMPARE(view.currentRow(), 49);
+        QCOMPARE(view.recordCount(), -1); // a failure tells nothing of the count
+    }
+
+    void movedFieldsKeepTheirValues()
+    {
+        auto ds = query(Sqlite, m_orders);
+        TDatasetView view(*ds);
+        view.setBlockSize(kBlock);
+        view.fetchMore();
+        const QVariant order = view.value(3, 0), customer = view.value(3, 1);
+        QSignalSpy moved(&view, &QAbstractItemModel::columnsMoved);
+        view.setFieldIndex(0, 2);
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(ds->field(2).def.name, QStringLiteral("OrderNo"));
+        QCOMPARE(view.headerData(2, Qt::Horizontal).toString(), QStringLiteral("OrderNo"));
+        QCOMPARE(view.value(3, 2), order);
+        QCOMPARE(view.value(3, 0), customer);
+        // Rows read after the move come in the new order too.
+        view.fetchMore();
+        const QList<qint64> customers
+            = orderNumbers(Sqlite, "SELECT \"CustNo\" FROM ORDERS ORDER BY \"OrderNo\"");
+        QCOMPARE(view.value(kBlock, 0).toLongLong(), customers.at(kBlock));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatasetView)
+#include "tst_datasetview.moc"
