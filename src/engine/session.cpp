@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <tuple>
 
 namespace {
 
@@ -211,18 +212,42 @@ QStringList TEngineSession::tableNames(const QString &alias, bool systemTables)
     return connection(alias)->tableNames(systemTables);
 }
 
+std::pair<std::shared_ptr<EngineConnection>, QString> TEngineSession::tableFile(
+    const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isAbsolute())
+        throw EngineError(
+            QStringLiteral("A table without an alias is named by its full path: %1").arg(path));
+    if (!QFileInfo(file.absolutePath()).isDir())
+        throw EngineError(
+            QStringLiteral("Table does not exist: %1").arg(QDir::toNativeSeparators(path)));
+    if (!m_folderConnection)
+        throw EngineError(QStringLiteral("Table files cannot be read: %1").arg(path));
+    return { m_folderConnection(file.absolutePath()), file.fileName() };
+}
+
 QList<TFieldDef> TEngineSession::fieldDefs(const QString &alias, const QString &table)
 {
+    if (alias.isEmpty()) {
+        const auto [conn, name] = tableFile(table);
+        return conn->tableFields(name);
+    }
     return connection(alias)->tableFields(table);
 }
 
 std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const QString &table)
 {
-    std::shared_ptr<EngineConnection> conn = connection(alias);
+    std::shared_ptr<EngineConnection> conn;
+    QString name = table;
+    if (alias.isEmpty())
+        std::tie(conn, name) = tableFile(table);
+    else
+        conn = connection(alias);
     EngineConnection *c = conn.get();
     return std::make_unique<TEngineDataset>(
-        conn, alias, table, [c, table] { return c->openTable(table); },
-        [c, table] { return c->tableCount(table); });
+        conn, alias, table, [c, name] { return c->openTable(name); },
+        [c, name] { return c->tableCount(name); });
 }
 
 std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const QStringList &sql)

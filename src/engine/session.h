@@ -42,6 +42,11 @@ public:
     void setLocalTableWriter(LocalTableWriter writer) { m_localWriter = std::move(writer); }
     // Replaces the default, which runs such statements on a temporary SQLite database.
     void setHeterogeneousQuery(HeterogeneousQuery query) { m_heterogeneous = std::move(query); }
+    // Opens the folder of a table file that openTable and fieldDefs name by its full path with
+    // an empty alias (a file found on disk); the connection gets the file's name.
+    using FolderConnection
+        = std::function<std::shared_ptr<EngineConnection>(const QString &folder)>;
+    void setFolderConnection(FolderConnection open) { m_folderConnection = std::move(open); }
     TPrompt &prompt() { return m_prompt; }
     // The prompt for connections: empty once the session is destroyed.
     std::shared_ptr<SessionPrompt> sharedPrompt() const { return m_sharedPrompt; }
@@ -66,6 +71,8 @@ public:
 
 private:
     std::shared_ptr<EngineConnection> openConnection(const AliasDef &def);
+    // The connection of a table file's folder, and the file's name in it.
+    std::pair<std::shared_ptr<EngineConnection>, QString> tableFile(const QString &path);
 
     QString m_catalogPath;
     TAliasCatalog m_catalog;
@@ -75,4 +82,5 @@ private:
     QHash<QString, std::shared_ptr<EngineConnection>> m_connections; // by upper-case alias
     LocalTableWriter m_localWriter;
     HeterogeneousQuery m_heterogeneous;
+    FolderConnection m_folderConnection;
 };

@@ -250,6 +250,9 @@ void installLocalTables(TEngineSession &session)
         return copyToLocalTable(session, source, request, progress);
     });
     session.setHeterogeneousQuery(openHeterogeneousQuery);
+    session.setFolderConnection([](const QString &folder) {
+        return std::make_shared<LocalFolderConnection>(folder);
+    });
 }
 
 std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QStringList &sql)

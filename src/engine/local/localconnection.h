@@ -34,8 +34,9 @@ private:
     ForeignTables m_foreign;
 };
 
-// Makes a session open folder aliases, write copies into dBase and Paradox files and run
-// statements over several aliases (openQuery with an empty alias) with openHeterogeneousQuery.
+// Makes a session open folder aliases and table files named by their full path, write copies
+// into dBase and Paradox files and run statements over several aliases (openQuery with an
+// empty alias) with openHeterogeneousQuery.
 void installLocalTables(TEngineSession &session);
 
 // A statement whose tables are ":ALIAS:TABLE" references to any aliases of the session.
