@@ -60,8 +60,21 @@ struct TFieldDef
 {
     QString name;
     int type = ftUnknown; // TFieldType ordinal
-    int size = 0;         // meaningful for strings, bytes and BCD
-    bool operator==(const TFieldDef &) const = default;
+    int size = 0; // meaningful for strings, bytes and BCD (its decimals)
+    // What the database declares beyond the ordinal, so that a copy creates the same column:
+    // BCD: the digits in all (0: not declared); integer: kWideInteger for a 64-bit column.
+    int precision = 0;
+    bool timeZone = false; // date-time and time: with a time zone (timestamptz, timetz)
+
+    static constexpr int kWideInteger = 19;
+    bool isWideInteger() const { return precision >= kWideInteger; }
+
+    // A field as the engine's interface names it: name, ordinal and size. The database's finer
+    // detail above is not part of it (a Paradox long and a 64-bit integer are both ftInteger).
+    bool operator==(const TFieldDef &o) const
+    {
+        return name == o.name && type == o.type && size == o.size;
+    }
 };
 
 // A field of an open dataset: its definition plus how data-aware views show it.

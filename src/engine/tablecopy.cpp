@@ -54,8 +54,9 @@ QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap
 {
     QList<TFieldDef> fields;
     for (const ColumnMap &c : map) {
-        const TFieldDef &src = source.field(c.source).def;
-        fields.append({ c.dest, src.type, src.size });
+        TFieldDef def = source.field(c.source).def;
+        def.name = c.dest;
+        fields.append(def);
     }
     return fields;
 }

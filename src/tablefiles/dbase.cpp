@@ -477,6 +477,7 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));
+        t = TableFieldTypes::roundedDecimal(t, desc.decimals);
     } else {
         bool ok = false;
         const double d = value.toDouble(&ok);
@@ -489,6 +490,7 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));
+        t = TableFieldTypes::roundedDecimal(t, desc.decimals);
     }
     if (t.size() > desc.length)
         failValue(field,

@@ -99,15 +99,22 @@ std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level)
         return DbfFieldDescriptor { 'N', 6, 0 };
     case ftInteger:
     case ftAutoInc:
-        return DbfFieldDescriptor { 'N', 11, 0 };
+        // A sign and 19 digits hold every 64-bit value.
+        return DbfFieldDescriptor { 'N', field.isWideInteger() ? 20 : 11, 0 };
     case ftBoolean:
         return DbfFieldDescriptor { 'L', 1, 0 };
     case ftFloat:
         return DbfFieldDescriptor { 'N', 20, 6 };
     case ftCurrency:
         return DbfFieldDescriptor { 'N', 20, 4 };
-    case ftBCD:
-        return DbfFieldDescriptor { 'N', 20, qBound(0, field.size, 15) };
+    case ftBCD: {
+        // The declared digits, a sign and the point; 20 characters where none are declared.
+        const int decimals = qBound(0, field.size, 15);
+        if (field.precision <= 0)
+            return DbfFieldDescriptor { 'N', 20, decimals };
+        const int digits = qMax(field.precision, decimals + 1);
+        return DbfFieldDescriptor { 'N', qMin(20, digits + 1 + (decimals > 0 ? 1 : 0)), decimals };
+    }
     case ftDate:
         return DbfFieldDescriptor { 'D', 8, 0 };
     case ftTime:
@@ -150,6 +157,10 @@ std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level)
     case ftSmallint:
         return PxFieldDescriptor { pxShort, 2 };
     case ftInteger:
+        // A 64-bit integer has every digit in a BCD field; a number holds 53 bits of it.
+        if (field.isWideInteger())
+            return modern ? PxFieldDescriptor { pxBcd, 0 } : PxFieldDescriptor { pxNumber, 8 };
+        return modern ? PxFieldDescriptor { pxLong, 4 } : PxFieldDescriptor { pxNumber, 8 };
     case ftWord:
         return modern ? PxFieldDescriptor { pxLong, 4 } : PxFieldDescriptor { pxNumber, 8 };
     case ftAutoInc:
@@ -209,6 +220,37 @@ bool isDecimalText(const QVariant &value)
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
     return value.metaType().id() == QMetaType::QString
         && decimal.match(value.toString().trimmed()).hasMatch();
+}
+
+QByteArray roundedDecimal(const QByteArray &text, int decimals)
+{
+    const qsizetype point = text.indexOf('.');
+    if (point < 0 || text.size() - point - 1 <= decimals)
+        return text;
+    QByteArray kept = text.left(decimals > 0 ? point + 1 + decimals : point);
+    if (text.at(point + 1 + decimals) >= '5') {
+        qsizetype i = kept.size() - 1;
+        for (; i >= 0; --i) {
+            char &c = kept[i];
+            if (c == '.')
+                continue;
+            if (c < '0' || c > '9')
+                break; // the sign
+            if (c != '9') {
+                ++c;
+                break;
+            }
+            c = '0';
+        }
+        if (i < 0 || kept.at(i) == '-' || kept.at(i) == '+')
+            kept.insert(i + 1, '1');
+    }
+    bool zero = true;
+    for (const char c : kept)
+        zero = zero && (c < '1' || c > '9');
+    if (zero && kept.startsWith('-'))
+        kept.remove(0, 1); // no "-0.00"
+    return kept;
 }
 
 bool isParadoxBlob(quint8 type)

@@ -58,11 +58,12 @@ enum PxType : quint8 {
 //                                                 M if n=0                           if n=0
 //   smallint         N(6,0)                        S                 S                S
 //   integer, autoinc N(11,0)                       I, +              N                N
+//   64-bit integer   N(20,0)                       #(0)              N                N
 //   word             N(6,0)                        I                 N                N
 //   boolean          L                             L                 A(5) True/False  A(5)
-//   float            N(20,6) shortest exact text   N                 N                N
+//   float            N(20,6) at most 6 decimals    N                 N                N
 //   currency         N(20,4)                       $                 $                $
-//   BCD d            N(20,d)                       #(d)              N                N
+//   BCD p,d          N(p+2,d) (N(20,d) without p)  #(d)              N                N
 //   date             D                             D                 D                D
 //   time             C(12) hh:mm:ss.zzz            T                 A(12)            A(12)
 //   date-time        C(23) yyyy-MM-dd hh:mm:ss.zzz @                 A(23)            A(23)
@@ -104,6 +105,11 @@ QVariant timeFromText(const QVariant &value, int type);
 
 // Whether a value is a decimal number as text ("-123.45"), as SQL sources give numeric values.
 bool isDecimalText(const QVariant &value);
+
+// A decimal number's text ("-123.456", no exponent) with at most `decimals` digits after the
+// point, rounded half away from zero in its digits, so that no digit before it changes as it
+// would through a double.
+QByteArray roundedDecimal(const QByteArray &text, int decimals);
 
 bool isParadoxBlob(quint8 type);
 // Physical length in a Paradox record.

@@ -1,5 +1,7 @@
 #include "localdatabase.h"
 
+#include "base/sqltypes.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -359,45 +361,5 @@ sqlite3_stmt *LocalDatabase::prepare(const QString &sql)
 
 QString LocalDatabase::declaredType(const TFieldDef &def)
 {
-    switch (def.type) {
-    case ftString:
-        return def.size > 0 ? QStringLiteral("VARCHAR(%1)").arg(def.size)
-                            : QStringLiteral("VARCHAR");
-    case ftSmallint:
-        return QStringLiteral("SMALLINT");
-    case ftInteger:
-    case ftAutoInc:
-        return QStringLiteral("INTEGER");
-    case ftWord:
-        return QStringLiteral("WORD");
-    case ftBoolean:
-        return QStringLiteral("BOOLEAN");
-    case ftFloat:
-        return QStringLiteral("DOUBLE");
-    case ftCurrency:
-        return QStringLiteral("MONEY");
-    case ftBCD:
-        return QStringLiteral("NUMERIC(38,%1)").arg(def.size);
-    case ftDate:
-        return QStringLiteral("DATE");
-    case ftTime:
-        return QStringLiteral("TIME");
-    case ftDateTime:
-        return QStringLiteral("DATETIME");
-    case ftBytes:
-        return QStringLiteral("BINARY(%1)").arg(def.size);
-    case ftVarBytes:
-        return QStringLiteral("VARBINARY(%1)").arg(def.size);
-    case ftMemo:
-    case ftFmtMemo:
-        return QStringLiteral("CLOB");
-    case ftGraphic:
-        return QStringLiteral("GRAPHIC");
-    case ftParadoxOle:
-        return QStringLiteral("OLE");
-    case ftDBaseOle:
-        return QStringLiteral("DBASEOLE");
-    default:
-        return QStringLiteral("BLOB");
-    }
+    return SqlTypes::columnType(def, SqlTypes::Dialect::Sqlite);
 }

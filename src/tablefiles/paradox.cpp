@@ -693,9 +693,18 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
         return;
     }
     case pxMoney:
-    case pxNumber:
+    case pxNumber: {
+        // A double holds every integer up to 2^53; one beyond it would change.
+        const int id = value.metaType().id();
+        if (id == QMetaType::LongLong || id == QMetaType::ULongLong) {
+            const qint64 v = value.toLongLong();
+            if (v > (qint64(1) << 53) || v < -(qint64(1) << 53))
+                failValue(
+                    field, QStringLiteral("%1 has more digits than a number field holds").arg(v));
+        }
         putDouble(out, number());
         return;
+    }
     case pxTimestamp: {
         const QDateTime dt = value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay()
                                                                        : value.toDateTime();
@@ -711,12 +720,16 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     case pxBcd: {
         // A decimal's own digits where it has no more decimals than the field: a double would
         // round the 16th digit on.
+        const int id = value.metaType().id();
         QByteArray text = TableFieldTypes::isDecimalText(value)
             ? value.toString().trimmed().toLatin1()
+            : (id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::UInt
+                  || id == QMetaType::ULongLong)
+            ? QByteArray::number(value.toLongLong())
             : QByteArray();
-        const qsizetype point = text.indexOf('.');
-        if (text.isEmpty() || (point >= 0 && text.size() - point - 1 > desc.size))
-            text = QByteArray::number(number(), 'f', desc.size);
+        if (text.isEmpty())
+            text = QByteArray::number(number(), 'f', QLocale::FloatingPointShortest);
+        text = TableFieldTypes::roundedDecimal(text, desc.size);
         if (!putBcd(out, text, desc.size))
             failValue(field, QStringLiteral("does not fit %1 digits").arg(32 - desc.size));
         return;

@@ -36,7 +36,8 @@ QList<Column> columnsFor(TableFormat format, int level)
         { { "Small", ftSmallint, 0 }, -1234 },
         { { "Count", ftInteger, 0 }, 2000000001 },
         { { "Flag", ftBoolean, 0 }, true },
-        { { "Ratio", ftFloat, 0 }, -3.0625e-5 },
+        // dBase keeps the 6 decimals of its number field.
+        { { "Ratio", ftFloat, 0 }, format == TableFormat::DBase ? -3.0625 : -3.0625e-5 },
         { { "Price", ftCurrency, 0 }, 1234.5 },
         { { "Day", ftDate, 0 }, QDate(1999, 12, 31) },
         { { "AtTime", ftTime, 0 }, QTime(23, 59, 58, 125) },
@@ -256,31 +257,39 @@ void TstTableFiles::valueThatDoesNotFit_data()
     QTest::addColumn<TFieldDef>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QString>("detail");
+    QTest::addColumn<int>("level"); // 0: the format's default
     const int dbf = int(TableFormat::DBase);
     const int px = int(TableFormat::Paradox);
-    QTest::addRow("dBase string too long") << dbf << TFieldDef { "NAME", ftString, 5 }
-                                           << QVariant("abcdef") << "is longer than 5 characters";
+    QTest::addRow("dBase string too long")
+        << dbf << TFieldDef { "NAME", ftString, 5 } << QVariant("abcdef")
+        << "is longer than 5 characters" << 0;
     QTest::addRow("dBase integer too wide")
         << dbf << TFieldDef { "N", ftSmallint, 0 } << QVariant(12345678)
-        << "12345678 does not fit 6 digits";
+        << "12345678 does not fit 6 digits" << 0;
     QTest::addRow("dBase fraction in a whole number")
-        << dbf << TFieldDef { "N", ftInteger, 0 } << QVariant(2.5) << "2.5 is not a whole number";
+        << dbf << TFieldDef { "N", ftInteger, 0 } << QVariant(2.5) << "2.5 is not a whole number"
+        << 0;
     QTest::addRow("dBase text in a number")
-        << dbf << TFieldDef { "N", ftFloat, 0 } << QVariant("abc") << "is not a number";
+        << dbf << TFieldDef { "N", ftFloat, 0 } << QVariant("abc") << "is not a number" << 0;
     QTest::addRow("dBase character outside the code page")
         << dbf << TFieldDef { "NAME", ftString, 5 } << QVariant(QStringLiteral("\u0416"))
-        << "has characters outside the Windows-1252 code page";
-    QTest::addRow("Paradox short out of range")
-        << px << TFieldDef { "N", ftSmallint, 0 } << QVariant(40000) << "40000 is out of range";
+        << "has characters outside the Windows-1252 code page" << 0;
+    QTest::addRow("Paradox short out of range") << px << TFieldDef { "N", ftSmallint, 0 }
+                                                << QVariant(40000) << "40000 is out of range" << 0;
     QTest::addRow("Paradox long out of range")
         << px << TFieldDef { "N", ftInteger, 0 } << QVariant(qint64(1) << 33)
-        << "8589934592 is out of range";
-    QTest::addRow("Paradox alpha too long") << px << TFieldDef { "S", ftString, 3 }
-                                            << QVariant("abcd") << "is longer than 3 characters";
+        << "8589934592 is out of range" << 0;
+    QTest::addRow("Paradox 4 number beyond 2^53")
+        << px << TFieldDef { "N", ftInteger, 0, TFieldDef::kWideInteger }
+        << QVariant((qint64(1) << 53) + 1)
+        << "9007199254740993 has more digits than a number field holds" << 4;
+    QTest::addRow("Paradox alpha too long")
+        << px << TFieldDef { "S", ftString, 3 } << QVariant("abcd") << "is longer than 3 characters"
+        << 0;
     QTest::addRow("Paradox BCD too wide")
-        << px << TFieldDef { "B", ftBCD, 30 } << QVariant(1234.0) << "does not fit 2 digits";
+        << px << TFieldDef { "B", ftBCD, 30 } << QVariant(1234.0) << "does not fit 2 digits" << 0;
     QTest::addRow("Paradox not a date")
-        << px << TFieldDef { "D", ftDate, 0 } << QVariant("soon") << "is not a date";
+        << px << TFieldDef { "D", ftDate, 0 } << QVariant("soon") << "is not a date" << 0;
 }
 
 void TstTableFiles::valueThatDoesNotFit()
@@ -289,10 +298,11 @@ void TstTableFiles::valueThatDoesNotFit()
     QFETCH(TFieldDef, field);
     QFETCH(QVariant, value);
     QFETCH(QString, detail);
+    QFETCH(int, level);
     QTemporaryDir dir;
     const QString path
         = dir.filePath(TableFormat(format) == TableFormat::DBase ? "fit.dbf" : "FIT.DB");
-    auto writer = createWriter(TableFormat(format), path, { field }, 0);
+    auto writer = createWriter(TableFormat(format), path, { field }, level);
     writer->append({ QVariant() });
     try {
         writer->append({ value });
@@ -313,8 +323,12 @@ void TstTableFiles::dbaseNumberText_data()
     QTest::addColumn<TFieldDef>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<QByteArray>("text");
-    QTest::addRow("small float") << TFieldDef { "F", ftFloat, 0 } << QVariant(-3.0625e-5)
-                                 << QByteArray("-0.000030625");
+    QTest::addRow("small float") << TFieldDef { "F", ftFloat, 0 } << QVariant(-3.0625e-4)
+                                 << QByteArray("-0.000306");
+    QTest::addRow("float beyond the field's decimals rounds")
+        << TFieldDef { "F", ftFloat, 0 } << QVariant(0.1234567890123456) << QByteArray("0.123457");
+    QTest::addRow("float rounding to zero has no sign")
+        << TFieldDef { "F", ftFloat, 0 } << QVariant(-1e-9) << QByteArray("0.000000");
     QTest::addRow("large float") << TFieldDef { "F", ftFloat, 0 } << QVariant(1e17)
                                  << QByteArray("100000000000000000");
     QTest::addRow("decimal text beyond a double") << TFieldDef { "B", ftBCD,
@@ -323,6 +337,13 @@ void TstTableFiles::dbaseNumberText_data()
         << TFieldDef { "B", ftBCD, 6 } << QVariant("-0.000001") << QByteArray("-0.000001");
     QTest::addRow("decimal text of a whole number")
         << TFieldDef { "N", ftBCD, 0 } << QVariant("120.00") << QByteArray("120");
+    QTest::addRow("decimal text rounds in its digits") << TFieldDef { "B", ftBCD,
+        2 } << QVariant("12345678901234567.895") << QByteArray("12345678901234567.90");
+    QTest::addRow("decimal text rounds up a digit")
+        << TFieldDef { "B", ftBCD, 2, 5 } << QVariant("-99.995") << QByteArray("-100.00");
+    QTest::addRow("64-bit integer")
+        << TFieldDef { "I", ftInteger, 0, TFieldDef::kWideInteger }
+        << QVariant(std::numeric_limits<qint64>::min()) << QByteArray("-9223372036854775808");
 }
 
 void TstTableFiles::dbaseNumberText()
@@ -346,41 +367,50 @@ void TstTableFiles::dbaseNumberText()
 // A decimal given as text keeps all 32 digits a BCD field holds.
 void TstTableFiles::paradoxBcdDigits_data()
 {
-    QTest::addColumn<int>("decimals");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<TFieldDef>("field");
+    QTest::addColumn<QVariant>("value");
     QTest::addColumn<QByteArray>("digits");
-    QTest::addRow("beyond a double")
-        << 2 << "12345678901234567.89" << QByteArray("000000000000012345678901234567.89");
-    QTest::addRow("every digit") << 2 << "1234567890123456789012345678.99"
+    const TFieldDef two { "B", ftBCD, 2 };
+    QTest::addRow("beyond a double") << two << QVariant("12345678901234567.89")
+                                     << QByteArray("000000000000012345678901234567.89");
+    QTest::addRow("every digit") << two << QVariant("1234567890123456789012345678.99")
                                  << QByteArray("001234567890123456789012345678.99");
-    QTest::addRow("fewer decimals than the field")
-        << 4 << "+7.5" << QByteArray("0000000000000000000000000007.5000");
+    QTest::addRow("fewer decimals than the field") << TFieldDef { "B", ftBCD,
+        4 } << QVariant("+7.5") << QByteArray("0000000000000000000000000007.5000");
+    QTest::addRow("more decimals than the field round in the digits")
+        << two << QVariant("12345678901234567.895")
+        << QByteArray("000000000000012345678901234567.90");
+    QTest::addRow("64-bit integer beyond a double")
+        << TFieldDef { "B", ftInteger, 0, TFieldDef::kWideInteger }
+        << QVariant(qint64(9007199254740993)) << QByteArray("00000000000009007199254740993");
 }
 
 void TstTableFiles::paradoxBcdDigits()
 {
-    QFETCH(int, decimals);
-    QFETCH(QString, text);
+    QFETCH(TFieldDef, field);
+    QFETCH(QVariant, value);
     QFETCH(QByteArray, digits);
     QTemporaryDir dir;
     const QString path = dir.filePath("BCD.DB");
-    PxWriter writer(path, { { "B", ftBCD, decimals } }, 7);
-    writer.append({ text });
+    PxWriter writer(path, { field }, 7);
+    QCOMPARE(writer.fields().at(0).type, int(ftBCD));
+    const int decimals = writer.fields().at(0).size;
+    writer.append({ value });
     writer.finish();
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     const int headerSize = quint8(bytes[2]) | quint8(bytes[3]) << 8;
-    const QByteArray field = bytes.mid(headerSize + 6, 17); // the first record of block 1
-    QCOMPARE(quint8(field[0]), quint8(0xC0 + decimals)); // positive, with its decimals
+    const QByteArray bcd = bytes.mid(headerSize + 6, 17); // the first record of block 1
+    QCOMPARE(quint8(bcd[0]), quint8(0xC0 + decimals)); // positive, with its decimals
     QByteArray read;
     for (int i = 2; i < 34; ++i) {
         if (i == 34 - decimals)
             read += '.';
-        const quint8 byte = quint8(field[i / 2]);
+        const quint8 byte = quint8(bcd[i / 2]);
         read += char('0' + ((i % 2) ? byte & 0x0F : byte >> 4));
     }
-    QCOMPARE(read, digits);
+    QCOMPARE(read.mid(read.size() - digits.size()), digits);
 }
 
 // SQL sources give times and timestamps as text, with microseconds where the server keeps them:

@@ -14,9 +14,13 @@ QStringList writeParadoxDemo(const QString &sqliteFile, const QString &folder)
     for (const QString &table : db.tableNames(false)) {
         auto cursor = db.openTable(table);
         QList<TFieldDef> fields = cursor->fields();
-        for (TFieldDef &f : fields)
+        for (TFieldDef &f : fields) {
             if (f.type == ftBlob)
                 f.type = ftGraphic;
+            // SQLite's integers hold 64 bits; the sample's numbers are Paradox long integers.
+            if (f.type == ftInteger)
+                f.precision = 0;
+        }
         const QString file = table.toUpper() + QStringLiteral(".DB");
         PxWriter writer(QDir(folder).filePath(file), fields, 7);
         QVariantList row(fields.size());
