@@ -1,5 +1,6 @@
 #include "dbinterface.h"
 
+#include "datetext.h"
 #include "numbertext.h"
 #include "textlist.h"
 
@@ -19,11 +20,9 @@ QString TDataset::asText(int f) const
         return QString();
     switch (v.typeId()) {
     case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
     case QMetaType::QTime:
-        return v.toTime().toString(Qt::ISODate);
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(Qt::ISODate);
+        return DateText::valueText(v);
     case QMetaType::Bool:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:

@@ -90,7 +90,9 @@ struct TDatasetField
 };
 
 // An open table or query. Records are read forward; the record count is known before the
-// first record is read. Values are null QVariants for NULL.
+// first record is read. Values are null QVariants for NULL. Exact decimals (BCD, currency) are
+// their text ("1234567890123456.78") where the database holds them exactly, so that no digit
+// goes through a double; a date or time text that is not one is the text as stored.
 class TDataset
 {
 public:
@@ -127,7 +129,9 @@ public:
     virtual void setFieldIndex(int field, int index);
 
     bool isNull(int field) const { return value(field).isNull(); }
-    // Dates in ISO form, Booleans "True"/"False", doubles with at most 15 significant digits.
+    // Dates, times and date-times in ISO form ("2024-03-07T13:45:10.25+05:30", "4713-01-01 BC"),
+    // with the fraction, zone and era the database holds; Booleans "True"/"False"; doubles with
+    // at most 15 significant digits; exact decimals with every digit the database gives.
     virtual QString asText(int field) const;
     qint64 asInteger(int field) const;
     double asFloat(int field) const;

@@ -1,7 +1,7 @@
 #include "pgconnection.h"
 
+#include "base/datetext.h"
 #include "base/prompt.h"
-#include "datetext.h"
 #include "fieldtypes.h"
 
 #include <QDateTime>
@@ -52,44 +52,6 @@ QList<TFieldDef> fieldsOf(const PGresult *r)
     return fields;
 }
 
-int digits(const char *s, int n)
-{
-    int v = 0;
-    for (int i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return -1;
-        v = v * 10 + (s[i] - '0');
-    }
-    return v;
-}
-
-// "+HH", "+HH:MM", "+HH:MM:SS" as seconds east of UTC.
-int parseOffset(const char *s, const char *end)
-{
-    if (s >= end || (*s != '+' && *s != '-'))
-        return 0;
-    const int sign = *s == '-' ? -1 : 1;
-    const int n = int(end - s - 1);
-    int secs = n >= 2 ? digits(s + 1, 2) * 3600 : 0;
-    if (n >= 5)
-        secs += digits(s + 4, 2) * 60;
-    if (n >= 8)
-        secs += digits(s + 7, 2);
-    return sign * secs;
-}
-
-// timestamptz keeps the offset the server wrote; timetz keeps its wall time.
-QVariant dateTimeValue(const char *s, int len, int type, unsigned int oid)
-{
-    const char *rest = nullptr;
-    QVariant v = DateText::parse(s, len, type, &rest);
-    if (oid == 1184 && v.typeId() == QMetaType::QDateTime) {
-        QDateTime dt = v.toDateTime();
-        return QDateTime(dt.date(), dt.time(), QTimeZone(parseOffset(rest, s + len)));
-    }
-    return v;
-}
-
 // The server's digits, read without regard to the process's locale (under a decimal comma,
 // strtod would stop at the point).
 double number(const char *s, int len)
@@ -108,22 +70,21 @@ qlonglong integer(const char *s, int len)
 
 // Money as the server writes it in the C monetary locale ("-$1,234.56"): the digits and the
 // point, without the currency sign and the group separators.
-QVariant moneyValue(const char *s, int len)
+QString moneyText(const char *s, int len)
 {
-    QByteArray num;
-    bool negative = false;
+    QString num;
+    num.reserve(len);
     for (int i = 0; i < len; ++i) {
         const char c = s[i];
         if ((c >= '0' && c <= '9') || c == '.')
-            num.append(c);
+            num.append(QLatin1Char(c));
         else if (c == '-' || c == '(')
-            negative = true;
+            num.prepend(u'-');
     }
-    const double v = number(num.constData(), int(num.size()));
-    return negative ? -v : v;
+    return num;
 }
 
-QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid)
+QVariant pgValue(const PGresult *r, int row, int col, int type)
 {
     if (PQgetisnull(r, row, col))
         return QVariant();
@@ -136,14 +97,15 @@ QVariant pgValue(const PGresult *r, int row, int col, int type, unsigned int oid
     case ftInteger:
         return integer(s, len);
     case ftFloat:
-    case ftBCD:
         return number(s, len);
+    case ftBCD: // every digit and the scale, as the server writes them
+        return QString::fromLatin1(s, len);
     case ftCurrency:
-        return moneyValue(s, len);
+        return moneyText(s, len);
     case ftDate:
     case ftTime:
     case ftDateTime:
-        return dateTimeValue(s, len, type, oid);
+        return DateText::parse(s, len, type);
     case ftBlob:
         if (len >= 2 && s[0] == '\\' && s[1] == 'x')
             return QByteArray::fromHex(QByteArray::fromRawData(s + 2, len - 2));
@@ -172,11 +134,9 @@ QByteArray valueText(const QVariant &v)
     case QMetaType::QByteArray:
         return "\\x" + v.toByteArray().toHex();
     case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate).toUtf8();
     case QMetaType::QTime:
-        return v.toTime().toString(Qt::ISODateWithMs).toUtf8();
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toUtf8();
+        return DateText::valueText(v).toLatin1(); // with its zone and era, which the server reads
     default:
         return v.toString().toUtf8();
     }
@@ -270,15 +230,16 @@ public:
 
     QVariant value(int col) const override
     {
-        return pgValue(m_row.get(), 0, col, m_fields.at(col).type, m_oids[col]);
+        return pgValue(m_row.get(), 0, col, m_fields.at(col).type);
     }
 
+    // Dates and times as the server writes them: microseconds, zone and era, which the Qt types
+    // do not all hold.
     QVariant exactValue(int col) const override
     {
         const PGresult *r = m_row.get();
-        // numeric, and time and timestamp with their microseconds (a QTime holds milliseconds)
-        const unsigned int oid = m_oids[col];
-        if ((oid != 1700 && oid != 1083 && oid != 1114) || PQgetisnull(r, 0, col))
+        const int type = m_fields.at(col).type;
+        if ((type != ftDate && type != ftTime && type != ftDateTime) || PQgetisnull(r, 0, col))
             return value(col);
         return QString::fromLatin1(PQgetvalue(r, 0, col), PQgetlength(r, 0, col));
     }
@@ -297,9 +258,14 @@ public:
         case 26:
             out = QString::fromLatin1(s, len);
             return true;
+        case 1700: // numeric
+            out = QString::fromLatin1(s, len);
+            return true;
         case 1082:
         case 1083:
         case 1114:
+        case 1184:
+        case 1266:
             return DateText::isoText(s, len, m_fields.at(col).type, out);
         default:
             if (m_fields.at(col).type != ftString && m_fields.at(col).type != ftMemo)

@@ -1,7 +1,7 @@
 #include "sqlitecolumns.h"
 
+#include "base/datetext.h"
 #include "base/dbinterface.h"
-#include "datetext.h"
 
 #include <QByteArray>
 #include <sqlite3.h>
@@ -73,6 +73,14 @@ QVariant SqliteColumns::value(sqlite3_stmt *stmt, int col, int type)
     default:
         return text(stmt, col);
     }
+}
+
+QVariant SqliteColumns::exactValue(sqlite3_stmt *stmt, int col, int type)
+{
+    if ((type == ftDate || type == ftTime || type == ftDateTime)
+        && sqlite3_column_type(stmt, col) == SQLITE_TEXT)
+        return text(stmt, col);
+    return value(stmt, col, type);
 }
 
 bool SqliteColumns::fastText(sqlite3_stmt *stmt, int col, int type, QString &out)

@@ -10,6 +10,9 @@ struct sqlite3_stmt;
 namespace SqliteColumns {
 QString text(sqlite3_stmt *stmt, int col);
 QVariant value(sqlite3_stmt *stmt, int col, int type);
+// What a copy writes: stored date and time texts as they are, with fractions of a second
+// beyond milliseconds, zones and eras; value() for everything else.
+QVariant exactValue(sqlite3_stmt *stmt, int col, int type);
 // The value's text without building a QVariant, where the stored form already is that text;
 // false when the value must go through value().
 bool fastText(sqlite3_stmt *stmt, int col, int type, QString &out);

@@ -1,5 +1,6 @@
 #include "sqliteconnection.h"
 
+#include "base/datetext.h"
 #include "fieldtypes.h"
 #include "sqlitecolumns.h"
 
@@ -50,22 +51,14 @@ private:
 
 using SqliteColumns::text;
 
+// Dates and times in the text form SQLite's date functions read ("2024-03-07 13:45:10.250"),
+// with the zone and era of a value that has them.
 QByteArray dateText(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate).toUtf8();
-    case QMetaType::QTime: {
-        const QTime t = v.toTime();
-        return t.toString(t.msec() ? Qt::ISODateWithMs : Qt::ISODate).toUtf8();
-    }
-    default: {
-        const QDateTime dt = v.toDateTime();
-        const QString fmt = dt.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                             : QStringLiteral("yyyy-MM-dd HH:mm:ss");
-        return dt.toString(fmt).toUtf8();
-    }
-    }
+    QByteArray t = DateText::valueText(v).toLatin1();
+    if (v.typeId() == QMetaType::QDateTime && t.size() > 10)
+        t[10] = ' ';
+    return t;
 }
 
 void bindValue(sqlite3_stmt *s, int i, const QVariant &v)
@@ -181,15 +174,9 @@ public:
         return SqliteColumns::value(m_stmt.get(), col, m_fields.at(col).type);
     }
 
-    // Stored date and time texts as they are, fractions of a second beyond milliseconds kept.
     QVariant exactValue(int col) const override
     {
-        sqlite3_stmt *s = m_stmt.get();
-        const int type = m_fields.at(col).type;
-        if ((type == ftDate || type == ftTime || type == ftDateTime)
-            && sqlite3_column_type(s, col) == SQLITE_TEXT)
-            return text(s, col);
-        return value(col);
+        return SqliteColumns::exactValue(m_stmt.get(), col, m_fields.at(col).type);
     }
 
     bool fastText(int col, QString &out) const override

@@ -1,6 +1,7 @@
 #include "dbase.h"
 
 #include "base/ansicodec.h"
+#include "base/datetext.h"
 #include "binio.h"
 #include "codepage.h"
 
@@ -329,7 +330,9 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         m_descs.append(*desc);
         m_offsets.append(m_recordLength);
         m_timeTypes.append(
-            fields[i].type == ftTime || fields[i].type == ftDateTime ? fields[i].type : 0);
+            fields[i].type == ftDate || fields[i].type == ftTime || fields[i].type == ftDateTime
+                ? fields[i].type
+                : 0);
         m_recordLength += desc->length;
         m_fields.append(
             TableFieldTypes::fromDbase(names[i], desc->type, desc->length, desc->decimals));
@@ -420,9 +423,14 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
     const DbfFieldDescriptor &desc = m_descs[field];
     if (value.isNull())
         return;
+    const QVariant v = TableFieldTypes::timeFromText(value, m_timeTypes[field]);
+    if (TableFieldTypes::isBeforeYearOne(v))
+        failValue(field,
+            QStringLiteral("%1 is before the year 1, which a dBase table cannot hold")
+                .arg(DateText::valueText(v)));
     switch (desc.type) {
     case 'C': {
-        const QByteArray t = text(field, TableFieldTypes::timeFromText(value, m_timeTypes[field]));
+        const QByteArray t = text(field, v);
         if (t.size() > desc.length)
             failValue(field, QStringLiteral("is longer than %1 characters").arg(desc.length));
         std::memcpy(out, t.constData(), t.size());
@@ -432,9 +440,9 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
         encodeNumber(field, value, out);
         return;
     case 'D': {
-        const QDate d = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date()
-                                                                      : value.toDate();
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        const QDate d
+            = v.metaType().id() == QMetaType::QDateTime ? v.toDateTime().date() : v.toDate();
+        if (!d.isValid() || d.year() > 9999)
             failValue(field, QStringLiteral("is not a date"));
         std::memcpy(out, d.toString(u"yyyyMMdd").toLatin1().constData(), 8);
         return;

@@ -70,7 +70,7 @@ private:
     int m_level;
     QList<DbfFieldDescriptor> m_descs;
     QList<int> m_offsets;
-    QList<int> m_timeTypes; // ftTime or ftDateTime for the fields that hold one as text, else 0
+    QList<int> m_timeTypes; // ftDate, ftTime or ftDateTime for the fields that may get text, else 0
     int m_recordLength = 1;
     bool m_hasMemo = false;
     std::unique_ptr<PendingFile> m_dbf;

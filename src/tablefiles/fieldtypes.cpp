@@ -1,5 +1,7 @@
 #include "fieldtypes.h"
 
+#include "base/datetext.h"
+
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -7,6 +9,9 @@ namespace {
 
 constexpr int kBlobLeader = 10; // bytes of a blob kept in the record itself
 constexpr int kBlobPointer = 10;
+// A decimal whose column declares neither digits nor decimals (PostgreSQL's numeric, SQLite's
+// NUMERIC) gets as many decimals as a float's field.
+constexpr int kUndeclaredDecimals = 6;
 
 bool isBlob(quint8 type)
 {
@@ -108,7 +113,10 @@ std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level)
     case ftCurrency:
         return DbfFieldDescriptor { 'N', 20, 4 };
     case ftBCD: {
-        // The declared digits, a sign and the point; 20 characters where none are declared.
+        // The declared digits, a sign and the point; 20 characters where none are declared, and
+        // the decimals of a float where the decimals are not declared either.
+        if (field.precision <= 0 && field.size <= 0)
+            return DbfFieldDescriptor { 'N', 20, kUndeclaredDecimals };
         const int decimals = qBound(0, field.size, 15);
         if (field.precision <= 0)
             return DbfFieldDescriptor { 'N', 20, decimals };
@@ -171,9 +179,11 @@ std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level)
         return PxFieldDescriptor { pxNumber, 8 };
     case ftCurrency:
         return PxFieldDescriptor { pxMoney, 8 };
-    case ftBCD:
-        return modern ? PxFieldDescriptor { pxBcd, qBound(0, field.size, 32) }
-                      : PxFieldDescriptor { pxNumber, 8 };
+    case ftBCD: {
+        const int decimals = field.precision <= 0 && field.size <= 0 ? kUndeclaredDecimals
+                                                                     : qBound(0, field.size, 32);
+        return modern ? PxFieldDescriptor { pxBcd, decimals } : PxFieldDescriptor { pxNumber, 8 };
+    }
     case ftDate:
         return PxFieldDescriptor { pxDate, 4 };
     case ftTime:
@@ -204,15 +214,20 @@ std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level)
 
 QVariant timeFromText(const QVariant &value, int type)
 {
-    if (value.metaType().id() != QMetaType::QString || (type != ftTime && type != ftDateTime))
+    if (value.metaType().id() != QMetaType::QString
+        || (type != ftDate && type != ftTime && type != ftDateTime))
         return value;
-    const QString s = value.toString().trimmed();
-    if (type == ftTime) {
-        const QTime t = QTime::fromString(s, Qt::ISODateWithMs);
-        return t.isValid() ? QVariant(t) : value;
-    }
-    const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
-    return dt.isValid() ? QVariant(dt) : value;
+    const QByteArray text = value.toString().trimmed().toLatin1();
+    return DateText::parse(text.constData(), int(text.size()), type);
+}
+
+bool isBeforeYearOne(const QVariant &value)
+{
+    const int id = value.metaType().id();
+    const QDate d = id == QMetaType::QDateTime ? value.toDateTime().date()
+        : id == QMetaType::QDate               ? value.toDate()
+                                               : QDate();
+    return d.isValid() && d.year() < 1;
 }
 
 bool isDecimalText(const QVariant &value)

@@ -64,6 +64,7 @@ enum PxType : quint8 {
 //   float            N(20,6) at most 6 decimals    N                 N                N
 //   currency         N(20,4)                       $                 $                $
 //   BCD p,d          N(p+2,d) (N(20,d) without p)  #(d)              N                N
+//   BCD undeclared   N(20,6)                       #(6)              N                N
 //   date             D                             D                 D                D
 //   time             C(12) hh:mm:ss.zzz            T                 A(12)            A(12)
 //   date-time        C(23) yyyy-MM-dd hh:mm:ss.zzz @                 A(23)            A(23)
@@ -99,9 +100,13 @@ std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size)
 std::optional<DbfFieldDescriptor> toDbase(const TFieldDef &field, int level);
 std::optional<PxFieldDescriptor> toParadox(const TFieldDef &field, int level);
 
-// A time (ftTime) or timestamp (ftDateTime) given as ISO text, as SQL sources give them with
-// microseconds where the server keeps them, as a QTime or QDateTime; any other value as it is.
+// A date (ftDate), time (ftTime) or timestamp (ftDateTime) given as text, as SQL sources give
+// them with microseconds, zones and eras where the server keeps them, as a QDate, QTime or
+// QDateTime (a date before the era with a negative year); any other value as it is.
 QVariant timeFromText(const QVariant &value, int type);
+
+// Whether a QDate or QDateTime is before the year 1, which no table file can hold.
+bool isBeforeYearOne(const QVariant &value);
 
 // Whether a value is a decimal number as text ("-123.45"), as SQL sources give numeric values.
 bool isDecimalText(const QVariant &value);

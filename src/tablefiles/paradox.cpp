@@ -1,6 +1,7 @@
 #include "paradox.h"
 
 #include "base/ansicodec.h"
+#include "base/datetext.h"
 #include "binio.h"
 #include "codepage.h"
 
@@ -617,10 +618,16 @@ void PxWriter::writeBlock(bool last)
     m_inBlock = 0;
 }
 
-void PxWriter::encode(int field, const QVariant &value, char *out)
+void PxWriter::encode(int field, const QVariant &given, char *out)
 {
-    if (value.isNull())
+    if (given.isNull())
         return;
+    // Dates and times that SQL sources give as text.
+    const QVariant value = TableFieldTypes::timeFromText(given, m_sourceTypes[field]);
+    if (TableFieldTypes::isBeforeYearOne(value))
+        failValue(field,
+            QStringLiteral("%1 is before the year 1, which a Paradox table cannot hold")
+                .arg(DateText::valueText(value)));
     const PxFieldDescriptor &desc = m_descs[field];
     const int length = TableFieldTypes::paradoxLength(desc);
     auto number = [&]() {
@@ -669,7 +676,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     case pxDate: {
         const QDate d = value.metaType().id() == QMetaType::QDateTime ? value.toDateTime().date()
                                                                       : value.toDate();
-        if (!d.isValid() || d.year() < 1)
+        if (!d.isValid())
             failValue(field, QStringLiteral("is not a date"));
         BinIo::putBe32(out, quint32(qint32(d.toJulianDay() - kJulianDayOne)) ^ 0x80000000u);
         return;
@@ -708,7 +715,7 @@ void PxWriter::encode(int field, const QVariant &value, char *out)
     case pxTimestamp: {
         const QDateTime dt = value.metaType().id() == QMetaType::QDate ? value.toDate().startOfDay()
                                                                        : value.toDateTime();
-        if (!dt.isValid() || dt.date().year() < 1)
+        if (!dt.isValid())
             failValue(field, QStringLiteral("is not a date and time"));
         const qint64 days = dt.date().toJulianDay() - kJulianDayOne;
         putDouble(out, double(days * kMsPerDay + dt.time().msecsSinceStartOfDay()));

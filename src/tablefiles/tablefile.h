@@ -83,7 +83,8 @@ public:
     qint64 recordsWritten() const { return m_written; }
 
     // One value per field, in field order. A value that does not fit its field raises
-    // TableFileError; nothing is ever cut silently.
+    // TableFileError; nothing is ever cut silently, but decimals beyond a number field's are
+    // rounded, as the field declares them.
     virtual void append(const QVariantList &values) = 0;
     // Writes the header counts and puts the files under their final names, replacing a table
     // of that name. Without it (destroyed, or after an error) no file appears.

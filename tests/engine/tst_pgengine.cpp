@@ -159,9 +159,9 @@ private Q_SLOTS:
         auto at = [&ds](const char *name) { return ds->fieldIndex(QLatin1String(name)); };
         QCOMPARE(ds->value(at("i2")), QVariant(qlonglong(-2)));
         QCOMPARE(ds->value(at("i8")), QVariant(qlonglong(9007199254740993)));
-        QCOMPARE(ds->value(at("num")), QVariant(1234.56));
+        QCOMPARE(ds->value(at("num")), QVariant(QStringLiteral("1234.56")));
         QCOMPARE(ds->value(at("f8")), QVariant(0.1 + 0.2));
-        QCOMPARE(ds->value(at("m")), QVariant(12.34));
+        QCOMPARE(ds->value(at("m")), QVariant(QStringLiteral("12.34")));
         QCOMPARE(ds->asText(at("t")), QStringLiteral("tab\there\nnext"));
         QCOMPARE(ds->asText(at("c")), QStringLiteral("ab "));
         QCOMPARE(ds->value(at("b")), QVariant(QByteArray("\x00\xff", 2)));
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(ds->value(at("tmtz")), QVariant(QTime(8, 30)));
         QCOMPARE(ds->asDateTime(at("ts")), QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)));
         QCOMPARE(ds->asText(at("ts")), QStringLiteral("1995-01-02T13:45:10"));
-        QCOMPARE(ds->asText(at("tm")), QStringLiteral("08:30:15"));
+        QCOMPARE(ds->asText(at("tm")), QStringLiteral("08:30:15.25"));
         QCOMPARE(ds->asText(at("d")), QStringLiteral("1994-03-07"));
         QCOMPARE(
             ds->asDateTime(at("tstz")).toUTC(), QDateTime(QDate(2020, 5, 1), QTime(8, 0), Qt::UTC));

@@ -144,7 +144,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addRow("fraction") << "1995-01-02 13:45:10.250"
                                   << QVariant(QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10, 250)))
-                                  << "1995-01-02T13:45:10";
+                                  << "1995-01-02T13:45:10.250";
         QTest::addRow("ISO T") << "1995-01-02T13:45:10"
                                << QVariant(QDateTime(QDate(1995, 1, 2), QTime(13, 45, 10)))
                                << "1995-01-02T13:45:10";

@@ -336,7 +336,7 @@ void TstTableFiles::dbaseNumberText_data()
     QTest::addRow("decimal text with a sign")
         << TFieldDef { "B", ftBCD, 6 } << QVariant("-0.000001") << QByteArray("-0.000001");
     QTest::addRow("decimal text of a whole number")
-        << TFieldDef { "N", ftBCD, 0 } << QVariant("120.00") << QByteArray("120");
+        << TFieldDef { "N", ftBCD, 0, 10 } << QVariant("120.00") << QByteArray("120");
     QTest::addRow("decimal text rounds in its digits") << TFieldDef { "B", ftBCD,
         2 } << QVariant("12345678901234567.895") << QByteArray("12345678901234567.90");
     QTest::addRow("decimal text rounds up a digit")

@@ -67,6 +67,11 @@ public:
         return SqliteColumns::value(m_stmt, col, m_fields.at(col).type);
     }
 
+    QVariant exactValue(int col) const override
+    {
+        return SqliteColumns::exactValue(m_stmt, col, m_fields.at(col).type);
+    }
+
     // Dates, times and timestamps as the tables' ISO texts, without a QDateTime each: building
     // one per value costs more than the rest of a large join.
     bool fastText(int col, QString &out) const override
@@ -117,6 +122,22 @@ public:
         return m_cursor->next();
     }
     QVariant value(int field) const override { return m_cursor->value(field); }
+
+    // As SQLite compares values: exact decimals as numbers (SQLite has no others), dates and
+    // times as the text the database holds, with their fractions, zones and eras.
+    QVariant sqlValue(int field) const override
+    {
+        const QVariant v = m_cursor->exactValue(field);
+        if (v.metaType().id() != QMetaType::QString)
+            return TableReader::sqlValue(field);
+        const int type = m_fields.at(field).type;
+        if (type == ftBCD || type == ftCurrency) {
+            bool ok = false;
+            const double d = v.toString().toDouble(&ok);
+            return ok ? QVariant(d) : v;
+        }
+        return v;
+    }
 
 private:
     std::function<std::unique_ptr<RowCursor>()> m_open;
