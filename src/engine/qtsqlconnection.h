@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// A database reached through a Qt SQL driver (ODBC): the driver's own table list and
-// field types, records read forward-only.
+// A database reached through Qt's ODBC driver: the driver's own table list and field types,
+// records read forward-only, each dataset on a connection of its own.
 class QtSqlConnection : public EngineConnection
 {
 public:
@@ -32,8 +32,16 @@ public:
     const QString &connectionName() const { return m_name; }
     QString quoteTable(const QString &table) const;
 
+    // A connection of its own for a dataset, so that reading one never disturbs a statement or
+    // a copy on the main connection (many drivers keep one active statement a connection);
+    // idle ones are kept for the next dataset.
+    QString takeLink();
+    void giveBack(const QString &link);
+
 private:
     qint64 singleInteger(const QString &sql);
 
-    QString m_name; // of the QSqlDatabase connection
+    QString m_name; // of the QSqlDatabase connection for statements, counts and copies
+    QStringList m_idle; // dataset connections not in use
+    int m_links = 0;
 };
