@@ -5,10 +5,11 @@
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
+#include "base/sqllexer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace {
 
@@ -66,22 +67,19 @@ private:
 
 std::unique_ptr<TDataset> openQueryOverAliases(TEngineSession &session, const QString &sql)
 {
-    static const QRegularExpression reference(QStringLiteral("\":([^:\"]+):((?:[^\"]|\"\")+)\""));
     Stage stage(session);
-    QString statement;
-    qsizetype done = 0;
-    for (auto it = reference.globalMatch(sql); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        QString table = m.captured(2);
-        table.replace(QLatin1String("\"\""), QLatin1String("\""));
-        statement
-            += sql.mid(done, m.capturedStart() - done) + stage.localName(m.captured(1), table);
-        done = m.capturedEnd();
+    QList<SqlToken> tokens = SqlLexer::tokenize(sql, SqlDialect::sqlite());
+    bool any = false;
+    for (SqlToken &t : tokens) {
+        if (t.kind == SqlToken::TableRef) {
+            t.raw = stage.localName(t.alias, t.text);
+            any = true;
+        }
     }
-    if (done == 0)
+    if (!any)
         throw EngineError(
             QStringLiteral("A query without an alias names its tables as \":ALIAS:TABLE\""));
-    statement += sql.mid(done);
+    const QString statement = SqlLexer::join(tokens);
     std::shared_ptr<SqliteConnection> scratch = stage.scratch();
     SqliteConnection *c = scratch.get();
     return std::make_unique<TEngineDataset>(

@@ -7,6 +7,8 @@
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
+#include "base/sqllexer.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -58,34 +60,15 @@ QString quoteIdentifier(const QString &name)
 
 QString numberedMarks(const QString &sql, int *count)
 {
-    QString out;
-    out.reserve(sql.size() + 8);
+    QList<SqlToken> tokens = SqlLexer::tokenize(sql, SqlDialect::postgres());
     int n = 0;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar c = sql.at(i);
-        qsizetype end = i; // last character of a literal, quoted name or comment
-        if (c == u'\'' || c == u'"') {
-            end = sql.indexOf(c, i + 1);
-            while (end >= 0 && end + 1 < sql.size() && sql.at(end + 1) == c)
-                end = sql.indexOf(c, end + 2);
-        } else if (c == u'-' && sql.mid(i, 2) == QLatin1String("--")) {
-            end = sql.indexOf(u'\n', i);
-        } else if (c == u'/' && sql.mid(i, 2) == QLatin1String("/*")) {
-            end = sql.indexOf(QLatin1String("*/"), i + 2);
-            if (end >= 0)
-                ++end;
-        } else if (c == u'?') {
-            out += u'$' + QString::number(++n);
-            continue;
-        }
-        if (end < 0)
-            end = sql.size() - 1;
-        out += sql.mid(i, end - i + 1);
-        i = end;
+    for (SqlToken &t : tokens) {
+        if (t.kind == SqlToken::Mark)
+            t.raw = u'$' + QString::number(++n);
     }
     if (count)
         *count = n;
-    return out;
+    return SqlLexer::join(tokens);
 }
 
 } // namespace SqlText

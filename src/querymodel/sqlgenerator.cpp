@@ -1,6 +1,7 @@
 #include "sqlgenerator.h"
 
 #include "base/prompt.h"
+#include "base/sqllexer.h"
 #include "model.h"
 #include "modelrules.h"
 #include "query.h"
@@ -584,50 +585,6 @@ TGeneratedSQL Generator::run()
     return { m_buffer.lines(), queryAlias() };
 }
 
-// The position of the first "$" outside string constants and quoted names, from `from` on, with
-// `from` outside both; -1 when there is none.
-qsizetype findVariable(const QString &line, qsizetype from, const TSQLOptions &options)
-{
-    const QString &alpha = options.AlphaQuote;
-    const QString &quote = options.Quote;
-    const QString *closing = nullptr; // the quote that ends the stretch we are in
-    qsizetype i = from;
-    while (i < line.size()) {
-        if (closing) {
-            if (QStringView(line).mid(i).startsWith(*closing)) {
-                i += closing->size();
-                closing = nullptr;
-                continue;
-            }
-        } else if (!alpha.isEmpty() && QStringView(line).mid(i).startsWith(alpha)) {
-            closing = &alpha;
-            i += alpha.size();
-            continue;
-        } else if (!quote.isEmpty() && QStringView(line).mid(i).startsWith(quote)) {
-            closing = &quote;
-            i += quote.size();
-            continue;
-        } else if (line.at(i) == u'$') {
-            return i;
-        }
-        ++i;
-    }
-    return -1;
-}
-
-qsizetype variableNameLength(const QString &line, qsizetype start)
-{
-    qsizetype i = start;
-    while (i < line.size()) {
-        const char16_t c = line.at(i).unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')
-                || c == u'_'))
-            break;
-        ++i;
-    }
-    return i - start;
-}
-
 } // namespace
 
 TGeneratedSQL GenerateSQL(
@@ -640,24 +597,22 @@ QStringList SubstituteVariables(
     const QStringList &lines, const TSQLOptions &options, TPrompt &prompt)
 {
     const QString &alpha = options.AlphaQuote;
-    QStringList out = lines;
-    for (QString &line : out) {
-        qsizetype pos = findVariable(line, 0, options);
-        while (pos >= 0) {
-            const qsizetype nameLength = variableNameLength(line, pos + 1);
-            const QString name = line.mid(pos + 1, nameLength);
-            QString value = prompt
-                                .input(QStringLiteral("Variable value Input"),
-                                    QStringLiteral("Enter value for variable: ") + name)
-                                .value_or(QString());
-            // A quote inside the value is doubled, so the value stays one constant.
-            if (!alpha.isEmpty())
-                value.replace(alpha, alpha + alpha);
-            const QString constant = alpha + value + alpha;
-            line.replace(pos, 1 + nameLength, constant);
-            // The constant is balanced, so scanning on after it sees what a rescan would.
-            pos = findVariable(line, pos + constant.size(), options);
-        }
+    // Lexed as one text: a constant may run over several lines.
+    QList<SqlToken> tokens = SqlLexer::tokenize(
+        lines.join(u'\n'), SqlDialect::quotes(options.AlphaQuote, options.Quote));
+    bool any = false;
+    for (SqlToken &t : tokens) {
+        if (t.kind != SqlToken::Variable)
+            continue;
+        QString value = prompt
+                            .input(QStringLiteral("Variable value Input"),
+                                QStringLiteral("Enter value for variable: ") + t.text)
+                            .value_or(QString());
+        // A quote inside the value is doubled, so the value stays one constant.
+        if (!alpha.isEmpty())
+            value.replace(alpha, alpha + alpha);
+        t.raw = alpha + value + alpha;
+        any = true;
     }
-    return out;
+    return any ? SqlLexer::join(tokens).split(u'\n') : lines;
 }

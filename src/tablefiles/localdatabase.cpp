@@ -330,12 +330,19 @@ sqlite3_stmt *LocalDatabase::compile(const QString &text)
 sqlite3_stmt *LocalDatabase::prepare(const QString &sql)
 {
     QHash<QString, int> uses; // references per table
-    translateLocalSql(sql, [&uses](const LocalTableRef &ref) {
-        ++uses[ref.alias.toUpper() + u':' + ref.table.toUpper()];
-        return QStringLiteral("t");
-    });
+    const LocalSqlTranslation counted
+        = translateLocalStatement(sql, [&uses](const LocalTableRef &ref) {
+              ++uses[ref.alias.toUpper() + u':' + ref.table.toUpper()];
+              return QStringLiteral("t");
+          });
     auto streamed = [this](const LocalTableRef &ref) { return source(ref).virtualName; };
     const QString direct = translateLocalSql(sql, streamed);
+    refuseQuotedColumnNames(counted, [this](const LocalTableRef &ref) {
+        QStringList names;
+        for (const TFieldDef &f : source(ref).fields)
+            names.append(f.name);
+        return names;
+    });
     if (uses.size() == 1 && uses.begin().value() == 1)
         return compile(direct);
 

@@ -1,96 +1,31 @@
 #include "localsql.h"
 
 #include "base/dbinterface.h"
+#include "base/sqllexer.h"
 
 #include <QList>
 
 namespace {
 
-struct Token
-{
-    enum Kind { Space, Word, Number, SQuote, DQuote, Punct };
-    Kind kind;
-    QString text; // quoted kinds: the text between the quotes, unescaped
-    QString raw; // as written
-};
-
-bool isWordStart(QChar c)
-{
-    return c.isLetter() || c == u'_' || c == u'$' || c == u'#';
-}
-
-bool isWordChar(QChar c)
-{
-    return isWordStart(c) || c.isDigit();
-}
+using Token = SqlToken;
 
 QList<Token> tokenize(const QString &sql)
 {
-    QList<Token> tokens;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const qsizetype start = i;
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            while (i < n && sql[i].isSpace())
-                ++i;
-            tokens.append({ Token::Space, {}, sql.mid(start, i - start) });
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            tokens.append({ Token::Space, {}, sql.mid(start, i - start) });
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
-            if (end < 0)
-                throw EngineError(QStringLiteral("The SQL statement has an unclosed comment"));
-            i = end + 2;
-            tokens.append({ Token::Space, {}, sql.mid(start, i - start) });
-        } else if (c == u'\'' || c == u'"') {
-            QString text;
-            ++i;
-            for (;;) {
-                if (i >= n)
-                    throw EngineError(QStringLiteral("The SQL statement has an unclosed quote: %1")
-                                          .arg(sql.mid(start, 40)));
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        text += c;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                text += sql[i++];
-            }
-            tokens.append(
-                { c == u'"' ? Token::DQuote : Token::SQuote, text, sql.mid(start, i - start) });
-        } else if (c.isDigit() || (c == u'.' && i + 1 < n && sql[i + 1].isDigit())) {
-            while (i < n && (sql[i].isDigit() || sql[i] == u'.'))
-                ++i;
-            if (i < n && (sql[i] == u'e' || sql[i] == u'E')) {
-                qsizetype j = i + 1;
-                if (j < n && (sql[j] == u'+' || sql[j] == u'-'))
-                    ++j;
-                if (j < n && sql[j].isDigit()) {
-                    i = j;
-                    while (i < n && sql[i].isDigit())
-                        ++i;
-                }
-            }
-            tokens.append({ Token::Number, {}, sql.mid(start, i - start) });
-        } else if (isWordStart(c)) {
-            while (i < n && isWordChar(sql[i]))
-                ++i;
-            tokens.append(
-                { Token::Word, sql.mid(start, i - start).toUpper(), sql.mid(start, i - start) });
-        } else {
-            static const QStringList pairs = { "||", "<=", ">=", "<>", "!=" };
-            const QString two = sql.mid(i, 2);
-            i += pairs.contains(two) ? 2 : 1;
-            tokens.append({ Token::Punct, sql.mid(start, i - start), sql.mid(start, i - start) });
-        }
+    QList<Token> tokens = SqlLexer::tokenize(sql, SqlDialect::local());
+    for (const Token &t : tokens) {
+        if (t.closed)
+            continue;
+        if (t.kind == Token::Comment)
+            throw EngineError(QStringLiteral("The SQL statement has an unclosed comment"));
+        throw EngineError(QStringLiteral("The SQL statement has an unclosed quote: %1")
+                              .arg(sql.mid(t.start, 40)));
+    }
+    if (SqlLexer::hasSecondStatement(tokens))
+        throw EngineError(QStringLiteral("A query holds one statement only"));
+    // The translator compares keywords in upper case.
+    for (Token &t : tokens) {
+        if (t.kind == Token::Word)
+            t.text = t.text.toUpper();
     }
     return tokens;
 }
@@ -122,7 +57,11 @@ public:
             throw EngineError(QStringLiteral("The SQL statement has an unmatched \"(\""));
     }
 
-    QString run() { return emit(0, int(m_tokens.size()), Frame {}); }
+    LocalSqlTranslation run()
+    {
+        m_result.sql = emit(0, int(m_tokens.size()), Frame {});
+        return std::move(m_result);
+    }
 
 private:
     enum class Clause { None, Select, From, On, Expression };
@@ -134,8 +73,15 @@ private:
 
     bool isPunct(int i, QStringView p) const
     {
-        return i >= 0 && i < m_tokens.size() && m_tokens[i].kind == Token::Punct
-            && m_tokens[i].text == p;
+        if (i < 0 || i >= m_tokens.size())
+            return false;
+        const Token &t = m_tokens[i];
+        return t.significant() && t.kind != Token::Word && !isQuoted(t) && t.raw == p;
+    }
+    static bool isQuoted(const Token &t)
+    {
+        return t.kind == Token::String || t.kind == Token::QuotedName
+            || t.kind == Token::TableRef;
     }
     bool isWord(int i, QStringView w) const
     {
@@ -144,7 +90,7 @@ private:
     }
     int nextSignificant(int i, int end) const
     {
-        while (i < end && m_tokens[i].kind == Token::Space)
+        while (i < end && !m_tokens[i].significant())
             ++i;
         return i < end ? i : -1;
     }
@@ -152,6 +98,11 @@ private:
     QString emit(int begin, int end, Frame frame);
     QString emitExpression(int begin, int end) { return emit(begin, end, { Clause::Expression }); }
     QString tableReference(int &i, int end);
+    QString correlationName(int i, int end) const;
+    static QString quotedText(const Token &t)
+    {
+        return t.kind == Token::TableRef ? u':' + t.alias + u':' + t.text : t.text;
+    }
     QString function(const QString &name, int open, int close);
     QList<std::pair<QString, std::pair<int, int>>> splitAtWords(
         int begin, int end, const QStringList &words) const;
@@ -159,6 +110,7 @@ private:
     QList<Token> m_tokens;
     const LocalTableResolver &m_resolve;
     QList<int> m_match;
+    LocalSqlTranslation m_result;
 };
 
 QString Translator::emit(int begin, int end, Frame frame)
@@ -171,7 +123,7 @@ QString Translator::emit(int begin, int end, Frame frame)
     int previous = -1;
     for (int i = begin; i < end; ++i) {
         const Token &t = m_tokens[i];
-        if (t.kind == Token::Space) {
+        if (!t.significant()) {
             out += t.raw;
             continue;
         }
@@ -215,15 +167,17 @@ QString Translator::emit(int begin, int end, Frame frame)
             previous = i;
             continue;
         }
-        if (t.kind == Token::DQuote || t.kind == Token::SQuote) {
+        if (isQuoted(t)) {
             if (tablePosition) {
                 out += tableReference(i, end);
                 frame.expectTable = false;
             } else if (frame.clause == Clause::From || isPunct(previous, u".")
                 || isWord(previous, u"AS")) {
-                out += sqliteIdentifier(t.text);
+                out += sqliteIdentifier(quotedText(t));
             } else {
-                out += literal(t.text);
+                out += literal(quotedText(t));
+                if (t.kind != Token::String)
+                    m_result.doubleQuotedTexts.append(quotedText(t));
             }
             previous = i;
             continue;
@@ -247,17 +201,36 @@ QString Translator::tableReference(int &i, int end)
             ref.table += u'.' + m_tokens[i + 2].raw;
             i += 2;
         }
+    } else if (t.kind == Token::TableRef) {
+        ref = { t.alias, t.text };
+    } else if (const auto name = SqlLexer::tableName(t.text)) {
+        ref = { name->alias, name->table };
     } else {
         ref.table = t.text;
-        if (ref.table.startsWith(u':')) {
-            const qsizetype second = ref.table.indexOf(u':', 1);
-            if (second > 0) {
-                ref.alias = ref.table.mid(1, second - 1);
-                ref.table = ref.table.mid(second + 1);
-            }
-        }
     }
+    m_result.tables.append({ ref, correlationName(i + 1, end) });
+    if (m_result.tables.last().second.isEmpty())
+        m_result.tables.last().second = ref.table;
     return m_resolve(ref);
+}
+
+// The name after a table reference ("CUSTOMER C", "CUSTOMER AS C"); empty when none.
+QString Translator::correlationName(int i, int end) const
+{
+    static const QStringList clauseWords = { "WHERE", "INNER", "LEFT", "RIGHT", "FULL", "OUTER",
+        "CROSS", "NATURAL", "JOIN", "ON", "USING", "GROUP", "ORDER", "HAVING", "UNION",
+        "INTERSECT", "EXCEPT", "LIMIT" };
+    int next = nextSignificant(i, end);
+    if (isWord(next, u"AS"))
+        next = nextSignificant(next + 1, end);
+    if (next < 0)
+        return {};
+    const Token &t = m_tokens[next];
+    if (t.kind == Token::Word && !clauseWords.contains(t.text))
+        return t.raw;
+    if (t.kind == Token::QuotedName || t.kind == Token::String)
+        return t.text;
+    return {};
 }
 
 QList<std::pair<QString, std::pair<int, int>>> Translator::splitAtWords(
@@ -329,7 +302,31 @@ QString sqliteIdentifier(const QString &name)
     return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QString translateLocalSql(const QString &sql, const LocalTableResolver &resolveTable)
+LocalSqlTranslation translateLocalStatement(
+    const QString &sql, const LocalTableResolver &resolveTable)
 {
     return Translator(sql, resolveTable).run();
+}
+
+QString translateLocalSql(const QString &sql, const LocalTableResolver &resolveTable)
+{
+    return translateLocalStatement(sql, resolveTable).sql;
+}
+
+void refuseQuotedColumnNames(const LocalSqlTranslation &translation,
+    const std::function<QStringList(const LocalTableRef &)> &columnsOf)
+{
+    if (translation.doubleQuotedTexts.isEmpty())
+        return;
+    for (const auto &[ref, qualifier] : translation.tables) {
+        const QStringList columns = columnsOf(ref);
+        for (const QString &text : translation.doubleQuotedTexts) {
+            if (!columns.contains(text, Qt::CaseInsensitive))
+                continue;
+            throw EngineError(QStringLiteral("\"%1\" in double quotes is a text here, yet %2 has a "
+                                             "column of that name: write %3.\"%1\" for the "
+                                             "column or %4 for the text")
+                                  .arg(text, ref.table, qualifier, literal(text)));
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,8 +26,27 @@ struct LocalTableRef
 // Returns the SQLite text standing for a table reference (an identifier, quoted as needed).
 using LocalTableResolver = std::function<QString(const LocalTableRef &)>;
 
-// Raises EngineError for a statement it cannot read (an unbalanced parenthesis or quote).
+struct LocalSqlTranslation
+{
+    QString sql; // SQLite's text
+    // Double-quoted texts read as text constants, in order: each may be a column meant.
+    QStringList doubleQuotedTexts;
+    // Each table reference with the name that qualifies its columns (its correlation name, or
+    // the table as written).
+    QList<std::pair<LocalTableRef, QString>> tables;
+};
+
+// Raises EngineError for a statement it cannot read (an unbalanced parenthesis or quote, a
+// second statement).
+LocalSqlTranslation translateLocalStatement(
+    const QString &sql, const LocalTableResolver &resolveTable);
 QString translateLocalSql(const QString &sql, const LocalTableResolver &resolveTable);
+
+// A double-quoted text is a constant in this dialect, so WHERE "Country" = 'US' compares two
+// texts. Where the text names a column of a table of the statement, the column was most likely
+// meant: raises EngineError naming both ways to write it. columnsOf gives a table's columns.
+void refuseQuotedColumnNames(const LocalSqlTranslation &translation,
+    const std::function<QStringList(const LocalTableRef &)> &columnsOf);
 
 // The SQLite identifier for a name: between double quotes, inner quotes doubled.
 QString sqliteIdentifier(const QString &name);

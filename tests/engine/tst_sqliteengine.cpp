@@ -358,6 +358,12 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(0), QStringLiteral("Blue Lagoon"));
         QVERIFY(ds->isNull(1));
 
+        // A reference written inside a constant is text, and names no alias.
+        auto text = session().openQuery(QString(),
+            { "SELECT ':NOPE:T', '\":NOPE:T\"' FROM \":LITE:CUSTOMER\" WHERE \"CustNo\" = 1" });
+        QCOMPARE(text->asText(0), QStringLiteral(":NOPE:T"));
+        QCOMPARE(text->asText(1), QStringLiteral("\":NOPE:T\""));
+
         QVERIFY_THROWS_EXCEPTION(
             EngineError, session().openQuery(QString(), { "SELECT * FROM \":NOPE:CUSTOMER\"" }));
         // An alias whose file is missing is an error, and no empty file is made for it.

@@ -24,6 +24,9 @@ private Q_SLOTS:
                                        << "/* ? */ $1" << 1;
         QTest::addRow("unterminated literal") << "? 'open ?"
                                               << "$1 'open ?" << 1;
+        QTest::addRow("PostgreSQL's dollar-quoted and escape constants")
+            << "$$ ? $$ || E'\\' ?' || ?"
+            << "$$ ? $$ || E'\\' ?' || $1" << 1;
         QTest::addRow("none") << "SELECT 1"
                               << "SELECT 1" << 0;
     }

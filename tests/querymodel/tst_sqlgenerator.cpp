@@ -731,6 +731,14 @@ void TstSqlGenerator::substituteVariables_data()
         << "'"
         << "\"" << QStringList { "= $a AND $b" } << QStringList { "$b", "z" }
         << QStringList { "= '$b' AND 'z'" } << QStringList { "a", "b" };
+    QTest::addRow("a constant over two lines hides its dollar")
+        << "'"
+        << "\"" << QStringList { "= 'a", "$b' AND $c" } << QStringList { "1" }
+        << QStringList { "= 'a", "$b' AND '1'" } << QStringList { "c" };
+    QTest::addRow("comments and names with a dollar are no variables")
+        << "'"
+        << "\"" << QStringList { "= Price$ -- $a", "/* $b */ $c" } << QStringList { "1" }
+        << QStringList { "= Price$ -- $a", "/* $b */ '1'" } << QStringList { "c" };
     QTest::addRow("empty name") << "'"
                                 << "\"" << QStringList { "= $ + 1" } << QStringList { "5" }
                                 << QStringList { "= '5' + 1" } << QStringList { "" };

@@ -155,6 +155,14 @@ void TstLocalSql::translate_data()
            "HAVING COUNT(*) > 1 ORDER BY T1.City"
         << "SELECT T1.City, COUNT(DISTINCT T1.Zip), SUM(T1.N) FROM [C] T1 GROUP BY T1.City "
            "HAVING COUNT(*) > 1 ORDER BY T1.City";
+    QTest::addRow("a table reference inside a constant is text")
+        << "SELECT * FROM CUSTOMER T1 WHERE T1.Note = ':DBDEMOS:ORDERS' OR T1.Note = "
+           "\"see ':A:T'\""
+        << "SELECT * FROM [CUSTOMER] T1 WHERE T1.Note = ':DBDEMOS:ORDERS' OR T1.Note = "
+           "'see '':A:T'''";
+    QTest::addRow("a trailing semicolon is one statement")
+        << "SELECT 1 FROM C;  -- done\n"
+        << "SELECT 1 FROM [C];  -- done\n";
     QTest::addRow("comments and quotes inside them are left alone")
         << "SELECT 1 -- \"x\"\nFROM C /* FROM \"D\" */ T"
         << "SELECT 1 -- \"x\"\nFROM [C] /* FROM \"D\" */ T";
@@ -173,6 +181,10 @@ void TstLocalSql::unreadableStatements_data()
     QTest::addColumn<QString>("message");
     QTest::addRow("unclosed quote") << "SELECT * FROM C WHERE A = \"abc"
                                     << "The SQL statement has an unclosed quote: \"abc";
+    QTest::addRow("unclosed comment") << "SELECT 1 FROM C /* why"
+                                      << "The SQL statement has an unclosed comment";
+    QTest::addRow("second statement") << "SELECT 1 FROM C; DELETE FROM C"
+                                      << "A query holds one statement only";
     QTest::addRow("unmatched open") << "SELECT (1 FROM C"
                                     << "The SQL statement has an unmatched \"(\"";
     QTest::addRow("unmatched close") << "SELECT 1) FROM C"
@@ -199,7 +211,7 @@ void TstLocalSql::queries_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QStringList>("expected");
     QTest::addRow("one table by bare name, constant that names a field")
-        << "SELECT T1.\"Company\" FROM CUSTOMER T1 WHERE T1.\"Zip\" = \"City\""
+        << "SELECT T1.\"Company\" FROM CUSTOMER T1 WHERE T1.\"Zip\" = 'City'"
         << QStringList { "Sight Diver" };
     QTest::addRow("inner join of Paradox and dBase ordered by position")
         << "SELECT T1.'Company', T2.ORDERNO, T2.SALEDATE FROM \"CUSTOMER.DB\" T1 INNER JOIN "
@@ -221,7 +233,7 @@ void TstLocalSql::queries_data()
         << QStringList { "1989|36794.0" };
     QTest::addRow("string functions")
         << "SELECT DISTINCT UPPER(SUBSTRING(T1.Company FROM 1 FOR 5)) || \"/\" || "
-           "TRIM(LOWER(T1.City)) FROM CUSTOMER T1 WHERE T1.City = \"City\""
+           "TRIM(LOWER(T1.City)) FROM CUSTOMER T1 WHERE T1.City = 'City'"
         << QStringList { "O'HAR/city" };
     QTest::addRow("self join reads the file twice")
         << "SELECT A.CustNo, B.CustNo FROM CUSTOMER A, CUSTOMER B WHERE A.CustNo < B.CustNo "
@@ -281,6 +293,15 @@ void TstLocalSql::errorsNameTheProblem_data()
                                    << "Unknown database alias: ELSEWHERE";
     QTest::addRow("SQLite's own message for a bad column") << "SELECT T1.Missing FROM CUSTOMER T1"
                                                            << "no such column: T1.Missing";
+    QTest::addRow("a double-quoted column name is refused, naming both ways")
+        << "SELECT * FROM CUSTOMER C WHERE \"city\" = 'Freeport'"
+        << "\"city\" in double quotes is a text here, yet CUSTOMER has a column of that name: "
+           "write C.\"city\" for the column or 'city' for the text";
+    QTest::addRow("a column name in double quotes in a joined table, no correlation name")
+        << "SELECT * FROM CUSTOMER, ORDERS WHERE CUSTOMER.CustNo = ORDERS.CUSTNO ORDER BY "
+           "\"SALEDATE\""
+        << "\"SALEDATE\" in double quotes is a text here, yet ORDERS has a column of that name: "
+           "write ORDERS.\"SALEDATE\" for the column or 'SALEDATE' for the text";
     QTest::addRow("damaged file during the scan")
         << "SELECT COUNT(*) FROM BROKEN"
         << "Cannot read table %1: the file is truncated (data block 1 is missing)";

@@ -218,6 +218,43 @@ private Q_SLOTS:
             << QStringList { "run", "--alias", "", "--sql", "DELETE FROM \":OUT:X.DB\"" }
             << "a statement over several aliases must be a query"
             << "";
+        const QStringList onFolder { "run", "--alias", "DBDEMOS", "--sql" };
+        QTest::addRow("syntax error on a folder alias")
+            << onFolder + QStringList { "selec 1" } << "near \"selec\": syntax error" << "";
+        QTest::addRow("a change on a folder alias")
+            << onFolder + QStringList { "DELETE FROM CUSTOMER" }
+            << "Only SELECT statements run on table files" << "";
+        QTest::addRow("a second statement on a folder alias")
+            << onFolder + QStringList { "SELECT 1 FROM CUSTOMER; DELETE FROM CUSTOMER" }
+            << "A query holds one statement only" << "";
+        QTest::addRow("a column name in double quotes on a folder alias")
+            << onFolder + QStringList { "SELECT * FROM CUSTOMER C WHERE \"Country\" = 'US'" }
+            << "write C.\"Country\" for the column or 'Country' for the text" << "";
+        QTest::addRow("a variable without its value")
+            << onFolder + QStringList { "SELECT * FROM CUSTOMER C WHERE C.Country = $c" }
+            << "No value for variable $c: give --var c=VALUE" << "";
+    }
+
+    // $NAME of a statement becomes the constant of --var NAME=VALUE on every kind of alias.
+    void variablesOfAStatement_data()
+    {
+        QTest::addColumn<QString>("alias");
+        QTest::addRow("SQLite") << "SQLDEMO";
+        QTest::addRow("folder") << "DBDEMOS";
+    }
+    void variablesOfAStatement()
+    {
+        QFETCH(QString, alias);
+        const Result r = vrztSql(withAliases({ "run", "--alias", alias, "--sql",
+            "SELECT C.Company FROM CUSTOMER C WHERE C.Country = $c AND C.City <> $x ORDER BY 1",
+            "--var", "c=US", "--var", "x=it's" }));
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const Result shell = sqliteShell(kSample,
+            "SELECT Company FROM CUSTOMER WHERE Country = 'US' AND City <> 'it''s' ORDER BY 1");
+        const Rows rows = withoutHeader(parseCsv(r.out));
+        QVERIFY(rows.size() > 5);
+        const QString diff = compareRows(rows, withoutHeader(parseCsv(shell.out)));
+        QVERIFY2(diff.isEmpty(), qPrintable(diff));
     }
     void errors()
     {

@@ -7,8 +7,11 @@
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
 
+#include "base/sqllexer.h"
+
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -246,9 +249,26 @@ qint64 LocalFolderConnection::queryCount(const QString &sql)
     return n;
 }
 
-void LocalFolderConnection::exec(const QString &)
+void LocalFolderConnection::exec(const QString &sql)
 {
-    throw EngineError(QStringLiteral("Statements that change local tables are not supported"));
+    // Table files are read only: say which statement was refused, and leave a statement that
+    // is no known one to SQLite, whose message names the syntax error.
+    const QList<SqlToken> tokens = SqlLexer::tokenize(sql, SqlDialect::local());
+    if (SqlLexer::hasSecondStatement(tokens))
+        throw EngineError(QStringLiteral("A query holds one statement only"));
+    static const QStringList changes { "INSERT", "UPDATE", "DELETE", "REPLACE", "MERGE", "UPSERT",
+        "CREATE", "DROP", "ALTER", "TRUNCATE", "RENAME", "GRANT", "REVOKE", "ATTACH", "DETACH",
+        "PRAGMA", "VACUUM", "REINDEX", "ANALYZE", "BEGIN", "COMMIT", "END", "ROLLBACK",
+        "SAVEPOINT", "RELEASE", "SET", "COPY", "CALL", "EXEC", "EXECUTE" };
+    const QStringList words = SqlLexer::topLevelWords(tokens, 64);
+    const bool change = !words.isEmpty()
+        && (changes.contains(words.first())
+            || (words.first() == u"WITH" && std::any_of(words.cbegin(), words.cend(), [](const QString &w) {
+                   return changes.contains(w);
+               })));
+    if (change)
+        throw EngineError(QStringLiteral("Only SELECT statements run on table files"));
+    openQuery(sql);
 }
 
 std::unique_ptr<TableSink> LocalFolderConnection::createTable(

@@ -5,8 +5,11 @@
 
 #include "base/ansicodec.h"
 #include "base/error.h"
+#include "base/sqllexer.h"
 #include "engine/csvwriter.h"
 #include "engine/local/opensession.h"
+#include "querymodel/sqlgenerator.h"
+#include "querymodel/sqloptions.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,76 +109,6 @@ QStringList statementOf(const QString &command, const Options &o, bool fileAllow
     if (text.trimmed().isEmpty())
         throw VrError(QStringLiteral("vrzt-sql %1: no SQL statement given").arg(command));
     return text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-}
-
-// The words of a statement outside parentheses, quotes and comments, upper-cased, up to limit.
-QStringList topLevelWords(const QString &sql, int limit)
-{
-    QStringList words;
-    QString word;
-    int depth = 0;
-    auto endWord = [&] {
-        if (!word.isEmpty() && depth == 0)
-            words << word.toUpper();
-        word.clear();
-    };
-    for (qsizetype i = 0; i < sql.size() && words.size() < limit; ++i) {
-        const QChar c = sql.at(i);
-        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
-            endWord();
-            const QChar close = c == u'[' ? QChar(u']') : c;
-            i = sql.indexOf(close, i + 1);
-            if (i < 0)
-                break;
-        } else if (c == u'-' && sql.mid(i, 2) == QLatin1String("--")) {
-            endWord();
-            i = sql.indexOf(u'\n', i);
-            if (i < 0)
-                break;
-        } else if (c == u'/' && sql.mid(i, 2) == QLatin1String("/*")) {
-            endWord();
-            i = sql.indexOf(QLatin1String("*/"), i + 2);
-            if (i < 0)
-                break;
-            ++i;
-        } else if (c == u'(' || c == u')') {
-            endWord();
-            depth = qMax(0, depth + (c == u'(' ? 1 : -1));
-        } else if (c.isLetter() || c == u'_') {
-            word += c;
-        } else {
-            endWord();
-        }
-    }
-    endWord();
-    return words;
-}
-
-// Whether a statement returns records; the others run as statements without a result. A WITH
-// statement is what its main verb is; a PRAGMA that sets a value returns nothing.
-bool returnsRecords(const QStringList &sql)
-{
-    const QString text = sql.join(u'\n');
-    const QStringList words = topLevelWords(text, 64);
-    if (words.isEmpty())
-        return true; // let the database report what it makes of it
-    const QString &first = words.first();
-    if (first == QLatin1String("PRAGMA"))
-        return !text.contains(u'=');
-    if (first == QLatin1String("WITH")) {
-        for (const QString &w : words) {
-            if (w == QLatin1String("SELECT") || w == QLatin1String("VALUES"))
-                return true;
-            if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE")
-                || w == QLatin1String("DELETE") || w == QLatin1String("REPLACE")
-                || w == QLatin1String("MERGE"))
-                return false;
-        }
-        return true;
-    }
-    static const QStringList queryWords { QStringLiteral("SELECT"), QStringLiteral("VALUES"),
-        QStringLiteral("TABLE"), QStringLiteral("EXPLAIN"), QStringLiteral("SHOW") };
-    return queryWords.contains(first);
 }
 
 // Progress of a copy on standard error; the percentage is negative when the engine knows none.
@@ -288,9 +221,12 @@ int cmdRunOnAlias(CommandContext &ctx)
         = parseOptions(cmd, ctx.args, {}, { QStringLiteral("alias"), QStringLiteral("sql") });
     // An empty alias runs a statement whose tables are ":ALIAS:TABLE" references of any aliases.
     const QString alias = o.value("alias");
-    const QStringList sql = statementOf(cmd, o, true);
+    // $variables as the window substitutes them, in the constants every alias reads.
+    TSQLOptions quotes;
+    quotes.AlphaQuote = QStringLiteral("'");
+    const QStringList sql = SubstituteVariables(statementOf(cmd, o, true), quotes, ctx.prompt);
     const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
-    if (!returnsRecords(sql)) {
+    if (!SqlLexer::returnsRecords(sql.join(u'\n'))) {
         if (alias.isEmpty())
             throw VrError(QStringLiteral("vrzt-sql run: a statement over several aliases must be "
                                          "a query"));

@@ -25,9 +25,10 @@ Database engine:
                             the alias names of the catalogue, or one alias's parameters
   tables --alias NAME [--system]
                             the tables of an alias (of a folder alias: its table files)
-  run --alias NAME (--sql TEXT | FILE.SQL)
+  run --alias NAME (--sql TEXT | FILE.SQL) [--var NAME=VALUE]...
                             run a statement and write the rows as CSV; with --alias "" a
-                            query whose tables are ":ALIAS:TABLE" of any aliases
+                            query whose tables are ":ALIAS:TABLE" of any aliases; each
+                            $NAME becomes the constant 'VALUE'
   copy --from ALIAS (--table NAME | --sql TEXT) DESTINATION [--map DEST=SRC]... [--limit N]
                             copy records into a new table (progress on standard error);
                             --from "" takes a --sql query over several aliases
