@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -81,8 +82,15 @@ void TestLangWidgets::windowDestroyedWhileActive()
     auto *w = new TFSample;
     w->server->setCaptions({ QStringLiteral("Label1=Quelle") });
     w->server->setActive(true);
-    // Its controls go before the server: nothing may be written into them.
+    QCOMPARE(w->label->text(), QStringLiteral("Quelle"));
+    QPointer<TVRLangServer> server = w->server;
+    int switches = 0;
+    connect(server, &TVRLangServer::OnActiveChange, this, [&switches] { ++switches; });
+    // Its controls go before the server: nothing may be written into them (the sanitizer run
+    // sees a write into a freed control), and the server goes with its window.
     delete w;
+    QVERIFY(server.isNull());
+    QCOMPARE(switches, 0);
 }
 
 QTEST_MAIN(TestLangWidgets)

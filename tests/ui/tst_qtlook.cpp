@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPalette>
 #include <QTest>
 #include <QTimer>
 
@@ -13,6 +14,8 @@ private Q_SLOTS:
     void colorRoundTrip_data();
     void colorRoundTrip();
     void alphaIsDropped();
+    void systemColoursComeFromThePalette_data();
+    void systemColoursComeFromThePalette();
     void fontRoundTrip_data();
     void fontRoundTrip();
     void defaultSuffix_data();
@@ -44,6 +47,36 @@ void TestQtLook::alphaIsDropped()
     QCOMPARE(fromQColor(QColor(10, 20, 30, 40)), Colors::rgb(10, 20, 30));
     // A system colour is shown by the palette, never as garbage from its high byte.
     QVERIFY(toQColor(TColor(0x8000000F)).isValid());
+}
+
+void TestQtLook::systemColoursComeFromThePalette_data()
+{
+    QTest::addColumn<int>("index"); // of the Windows system colour 0x80000000 | index
+    QTest::addColumn<int>("role");
+    QTest::addRow("window background") << 5 << int(QPalette::Base);
+    QTest::addRow("window text") << 8 << int(QPalette::Text);
+    QTest::addRow("highlight") << 13 << int(QPalette::Highlight);
+    QTest::addRow("highlighted text") << 14 << int(QPalette::HighlightedText);
+    QTest::addRow("button face") << 15 << int(QPalette::Button);
+    QTest::addRow("button text") << 18 << int(QPalette::ButtonText);
+    QTest::addRow("any other: the window's colour") << 1 << int(QPalette::Window);
+}
+
+void TestQtLook::systemColoursComeFromThePalette()
+{
+    QFETCH(int, index);
+    QFETCH(int, role);
+    // Every role its own colour, so a role mixed up shows.
+    const QPalette saved = QGuiApplication::palette();
+    QPalette distinct;
+    const QList<QPalette::ColorRole> roles { QPalette::Base, QPalette::Text, QPalette::Highlight,
+        QPalette::HighlightedText, QPalette::Button, QPalette::ButtonText, QPalette::Window };
+    for (int i = 0; i < roles.size(); ++i)
+        distinct.setColor(roles[i], QColor(10 + i, 20 + i, 30 + i));
+    QGuiApplication::setPalette(distinct);
+    const QColor shown = toQColor(TColor(0x80000000u | unsigned(index)));
+    QGuiApplication::setPalette(saved);
+    QCOMPARE(shown, distinct.color(QPalette::ColorRole(role)));
 }
 
 void TestQtLook::fontRoundTrip_data()
