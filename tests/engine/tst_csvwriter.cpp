@@ -15,8 +15,11 @@ public:
     MemoryDataset(QList<TFieldDef> defs, QList<QVariantList> rows)
         : m_rows(std::move(rows))
     {
-        for (const TFieldDef &d : defs)
-            m_fields.append(TDatasetField { d });
+        for (const TFieldDef &d : defs) {
+            TDatasetField f;
+            f.def = d;
+            m_fields.append(f);
+        }
     }
     bool isActive() const override { return true; }
     void close() override { }

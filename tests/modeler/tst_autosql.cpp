@@ -73,7 +73,7 @@ private Q_SLOTS:
 void TestAutoSQL::sampleQueryOpensOnTheDatabase()
 {
     if (!QFile::exists(kDemo + QStringLiteral("/sample.db")))
-        QSKIP("the sample database is not built");
+        QFAIL("the build writes the sample database");
     ModelerFixture f;
     TEngineSession engine(kDemo + QStringLiteral("/aliases.ini"), f.prompt);
     TModelerEnvironment env = f.environment();

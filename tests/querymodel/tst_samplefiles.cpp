@@ -220,7 +220,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (!QFile::exists(kDemo + QStringLiteral("/sample.db")))
-            QSKIP("the sample database is not built");
+            QFAIL("the build writes the sample database");
     }
 
     void sampleModelAndQuery()
@@ -273,8 +273,7 @@ private Q_SLOTS:
     // The command-line tool prints the same statement and returns the rows sqlite3 returns.
     void commandLineTool()
     {
-        if (!QFile::exists(tool()))
-            QSKIP("vrzt-sql is not built");
+        QVERIFY2(QFile::exists(tool()), "the build makes vrzt-sql");
         const QStringList files { sample(QStringLiteral("models/simple1.DML")),
             sample(QStringLiteral("models/simple1.QRY")), QStringLiteral("--profile"),
             sample(QStringLiteral("profiles/SQLITE.DBM")) };

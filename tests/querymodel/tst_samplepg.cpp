@@ -73,7 +73,7 @@ private Q_SLOTS:
         PgFixture pg;
         VRZT_REQUIRE_POSTGRES(pg);
         if (!QFile::exists(kDemo + QStringLiteral("/sample.db")))
-            QSKIP("the sample database is not built");
+            QFAIL("the build writes the sample database");
         QTemporaryDir dir;
         const QString aliases = pg.writeAliasCatalogue(dir.path(), QStringLiteral("PGDEMO"), false,
             { QStringLiteral("[SQLDEMO]"), QStringLiteral("TYPE=SQLITE"),

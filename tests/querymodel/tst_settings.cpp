@@ -24,7 +24,7 @@ class TestSettings : public QObject
     QTemporaryDir m_dir;
     ScriptedPrompt m_prompt;
 
-    TSettingsFile settingsFile(const QString &name = QStringLiteral("s.ini"))
+    TSettingsFile settingsFile()
     {
         return TSettingsFile(m_prompt, ProfileFolders { m_dir.path(), QString(), true });
     }

@@ -19,6 +19,25 @@ static void toStderr(pxdoc_t *doc, int type, const char *msg, void *data)
     fprintf(stderr, "pxlib: %s\n", msg);
 }
 
+static int holdsText(int type)
+{
+    return type == pxfAlpha || type == pxfBCD || type == pxfBytes || type == pxfMemoBLOb
+        || type == pxfBLOb || type == pxfFmtMemoBLOb || type == pxfOLE || type == pxfGraphic;
+}
+
+/* The record as PX_retrieve_record allocated it, so a leak check of the tests stays quiet. */
+static void freeRecord(pxdoc_t *doc, pxval_t **values, int fields)
+{
+    for (int i = 0; i < fields; ++i) {
+        if (!values[i])
+            continue;
+        if (!values[i]->isnull && holdsText(values[i]->type) && values[i]->value.str.val)
+            doc->free(doc, values[i]->value.str.val);
+        doc->free(doc, values[i]);
+    }
+    doc->free(doc, values);
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 2) {
@@ -69,6 +88,7 @@ int main(int argc, char **argv)
             }
         }
         printf("\n");
+        freeRecord(doc, values, fields);
     }
     PX_close(doc);
     PX_delete(doc);

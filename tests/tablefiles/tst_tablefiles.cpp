@@ -2,12 +2,12 @@
 #include "tablefiles/asciitable.h"
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
+#include "thirdparty.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -622,12 +622,8 @@ void TstTableFiles::dbfreadReadsOurFiles_data()
 void TstTableFiles::dbfreadReadsOurFiles()
 {
     QFETCH(int, level);
-    // The system's interpreter, where the Debian package installs the module.
-    const QString python = QFile::exists("/usr/bin/python3")
-        ? QStringLiteral("/usr/bin/python3")
-        : QStandardPaths::findExecutable(QStringLiteral("python3"));
-    if (python.isEmpty() || QProcess::execute(python, { "-c", "import dbfread" }) != 0)
-        QSKIP("python3-dbfread is not installed");
+    const QString python = ThirdParty::python({ QStringLiteral("dbfread") });
+    VRZT_REQUIRE_READER(!python.isEmpty(), "python3-dbfread");
     QTemporaryDir dir;
     const QString path = dir.filePath("CHECK.DBF");
     const QList<TFieldDef> defs = { { "NAME", ftString, 24 }, { "QTY", ftInteger, 0 },
@@ -700,9 +696,8 @@ void TstTableFiles::gdalReadsOurFiles_data()
 void TstTableFiles::gdalReadsOurFiles()
 {
     QFETCH(int, level);
-    const QString ogrinfo = QStandardPaths::findExecutable(QStringLiteral("ogrinfo"));
-    if (ogrinfo.isEmpty())
-        QSKIP("gdal-bin is not installed");
+    const QString ogrinfo = ThirdParty::program(QStringLiteral("ogrinfo"));
+    VRZT_REQUIRE_READER(!ogrinfo.isEmpty(), "ogrinfo (gdal-bin)");
     QTemporaryDir dir;
     const QString path = dir.filePath("CHECK.DBF");
     DbfWriter writer(path,
@@ -805,7 +800,7 @@ static QString pxlibText(const QVariant &v, const PxFieldDescriptor &desc)
 void TstTableFiles::pxlibReadsOurFiles()
 {
 #ifndef VRZT_PXDUMP
-    QSKIP("pxlib is not installed");
+    VRZT_REQUIRE_READER(false, "pxlib (pxlib-dev)");
 #else
     QFETCH(int, level);
     QTemporaryDir dir;

@@ -1,4 +1,5 @@
 #include "pgfixture.h"
+#include "thirdparty.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,7 +32,7 @@ PgFixture::PgFixture()
 
 bool PgFixture::requiredByCi()
 {
-    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return ThirdParty::requiredByCi();
 }
 
 QString PgFixture::writeAliasCatalogue(const QString &dir, const QString &alias,
