@@ -55,6 +55,8 @@ QString TDatasetView::displayText(int row, int field) const
 {
     if (row < 0 || row >= m_rows || field < 0 || field >= m_stride)
         return QString();
+    if (!m_countScheduled) // the first text asked for: rows are being shown
+        const_cast<TDatasetView *>(this)->scheduleCount();
     return FieldFormat::displayText(m_dataset.field(field), cell(row, field));
 }
 
@@ -148,8 +150,6 @@ void TDatasetView::showRead(int rows)
         // Only the end of the records tells the count; a failure tells nothing of it.
         if (m_error.isEmpty())
             setCount(m_rows);
-    } else if (m_rows > 0) {
-        scheduleCount();
     }
 }
 
@@ -178,9 +178,11 @@ void TDatasetView::setCount(qint64 count)
 
 void TDatasetView::scheduleCount()
 {
-    if (m_countScheduled || m_count >= 0)
+    if (m_countScheduled || m_count >= 0 || m_atEnd)
         return;
     m_countScheduled = true;
+    // Asked for while the grid paints or lays out its rows: a timer set now fires only after
+    // the posted paint is done.
     QTimer::singleShot(0, this, &TDatasetView::countSlice);
 }
 

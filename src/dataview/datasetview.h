@@ -15,14 +15,17 @@
 // never with the result. Nothing else may move the dataset while the view shows it: a pass of
 // its own (export, report, a count) reads dataset.reopen().
 //
-// Record count: unknown (-1) until the first rows are in, then counted without holding up the
-// first paint. The count starts from a zero-time timer, which runs once the window system's
-// pending events, the grid's first paint among them, are done. A table is counted by the
-// database (a file header or an index answers at once); a query by a reopened cursor stepped
-// through its records in slices of a few milliseconds, each on its own timer, so the window
-// keeps repainting and scrolling while a large result is counted (only its first step, where
-// the database sorts or joins before the first record, is one piece). Reaching the end of the
-// rows gives the exact count and stops the counting.
+// Record count: unknown (-1) until the first rows are shown, then counted without holding up
+// that first paint. Counting starts when a row's text is first asked for (a grid painting it,
+// a form showing it), from a zero-time timer: it fires only once the event loop has delivered
+// the paint under way. A plain timer from the fetch would not do: a grid fetches and lays out
+// on timers of its own, and the count would run before the paint that they post. A table is
+// counted by the database (a file header or an index answers at once); a query by a reopened
+// cursor stepped through its records in slices of a few milliseconds, each on its own timer,
+// so the window keeps repainting and scrolling while a large result is counted. Only the
+// cursor's first step, where the database sorts or joins before its first record, is one
+// piece, as long as the engine's own first record took. Reaching the end of the rows gives
+// the exact count and stops the counting; countNow() counts at once.
 //
 // Errors: a fetch that fails keeps the rows read before it, ends the reading and is reported
 // by fetchFailed with the engine's message, which the window shows.

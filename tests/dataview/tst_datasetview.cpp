@@ -153,7 +153,11 @@ private Q_SLOTS:
         QCOMPARE(view.recordCount(), -1); // nothing shown, nothing counted
 
         view.fetchMore();
-        QCOMPARE(view.recordCount(), -1); // the rows go to the screen first
+        QCoreApplication::processEvents();
+        QCOMPARE(view.recordCount(), -1); // read, not shown yet
+        // A grid paints its first rows; the count waits for the paint to end.
+        QVERIFY(!view.data(view.index(0, 0)).toString().isEmpty());
+        QCOMPARE(view.recordCount(), -1);
         QTRY_COMPARE(view.recordCount(), kOrders);
         QCOMPARE(counted.size(), 1);
         // Counting read no rows into the view, and left its cursor where it was.
