@@ -4,6 +4,8 @@
 #include "numbertext.h"
 #include "textlist.h"
 
+#include <QFileInfo>
+
 int TDataset::fieldIndex(const QString &name) const
 {
     for (int i = 0; i < fieldCount(); ++i) {
@@ -66,6 +68,37 @@ QDateTime TDataset::asDateTime(int f) const
 bool TDatabaseEngine::isLocalAlias(const QString &alias) const
 {
     return !TextList(aliasParams(alias)).value(QStringLiteral("PATH")).isEmpty();
+}
+
+QString TCopyTarget::description() const
+{
+    switch (kind) {
+    case Kind::DBase:
+        return QStringLiteral("dBase table ") + name;
+    case Kind::Paradox:
+        return QStringLiteral("Paradox table ") + name;
+    case Kind::SqlTable:
+        break;
+    }
+    return QStringLiteral("SQL table ") + name;
+}
+
+TCopyTarget TDatabaseEngine::copyTarget(const TCopyRequest &request)
+{
+    TCopyTarget target;
+    if (request.database.isEmpty()) {
+        target.kind = request.kind == TCopyRequest::Kind::DBase ? TCopyTarget::Kind::DBase
+                                                                : TCopyTarget::Kind::Paradox;
+        target.name = request.tableName;
+        target.exists = QFileInfo::exists(request.tableName);
+        return target;
+    }
+    target.kind = request.kind == TCopyRequest::Kind::DBase ? TCopyTarget::Kind::DBase
+        : request.kind == TCopyRequest::Kind::Paradox       ? TCopyTarget::Kind::Paradox
+                                                            : TCopyTarget::Kind::SqlTable;
+    target.name = request.database + u':' + request.tableName;
+    target.exists = tableNames(request.database).contains(request.tableName, Qt::CaseInsensitive);
+    return target;
 }
 
 std::unique_ptr<TDataset> TDatabaseEngine::openQueryParams(

@@ -158,6 +158,19 @@ struct TCopyRequest
     qint64 recordLimit = 0; // 0 = all records
 };
 
+// The table a copy request would write, and whether one is there already (the copy would
+// replace it).
+struct TCopyTarget
+{
+    enum class Kind { DBase, Paradox, SqlTable };
+    Kind kind = Kind::SqlTable;
+    QString name; // the table file's full name, or ALIAS:TABLE
+    bool exists = false;
+
+    // "dBase table /data/CUSTOMER.DBF", "SQL table SALES:customer", as messages name it.
+    QString description() const;
+};
+
 // Progress of a long operation: a percentage (signed 16 bits, as the engine reports it) and a
 // message of at most 128 characters. Returns false to abort.
 using TProgressCallback = std::function<bool(qint16 percent, const QString &message)>;
@@ -191,6 +204,12 @@ public:
         const QString &alias, const QStringList &sql, const QVariantList &params);
     virtual void execSqlParams(
         const QString &alias, const QStringList &sql, const QVariantList &params);
+
+    // What a copy request would write, probed without changing anything, so that a caller can
+    // ask before it replaces a table. Raises EngineError for a request the copy would refuse.
+    // The default looks the table up among the alias's tables (a file name: on disk).
+    virtual TCopyTarget copyTarget(const TCopyRequest &request);
+    bool tableExists(const TCopyRequest &request) { return copyTarget(request).exists; }
 
     // Copies the records of source (from its current state, read to the end or to the limit)
     // into a new table, replacing one of that name. Returns the number of records copied.

@@ -2,6 +2,7 @@
 
 #include "ansicodec.h"
 #include "error.h"
+#include "fileio.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -78,14 +79,8 @@ void TextList::setText(const QString &text)
 
 TextList TextList::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot open file %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw FileError(QStringLiteral("Cannot read file %1: %2").arg(path, file.errorString()));
     TextList list;
-    list.setText(AnsiCodec::decode(bytes));
+    list.setText(AnsiCodec::decode(readFileBytes(path)));
     return list;
 }
 

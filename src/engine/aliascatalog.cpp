@@ -1,11 +1,16 @@
 #include "aliascatalog.h"
 
 #include "base/dbinterface.h"
+#include "base/fileio.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+namespace {
+// A catalogue of thousands of aliases stays far below this.
+constexpr qint64 kMaxCatalogBytes = 4 * 1024 * 1024;
+} // namespace
 
 QString AliasDef::param(const QString &key) const
 {
@@ -41,25 +46,38 @@ AliasType TAliasCatalog::typeFromText(const QString &text)
 
 TAliasCatalog TAliasCatalog::load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EngineError(QStringLiteral("Cannot read the alias catalogue %1: %2")
-                              .arg(QDir::toNativeSeparators(path), file.errorString()));
-    return parse(QString::fromUtf8(file.readAll()), QFileInfo(path).absolutePath());
+    const QString shown = QDir::toNativeSeparators(path);
+    QByteArray bytes;
+    try {
+        bytes = readFileBytes(path, kMaxCatalogBytes);
+    } catch (const FileError &e) {
+        throw EngineError(QStringLiteral("Cannot read the alias catalogue: %1").arg(e.message()));
+    }
+    return parse(QString::fromUtf8(bytes), QFileInfo(path).absolutePath(), shown);
 }
 
-TAliasCatalog TAliasCatalog::parse(const QString &text, const QString &baseDir)
+TAliasCatalog TAliasCatalog::parse(const QString &text, const QString &baseDir,
+    const QString &source)
 {
     TAliasCatalog catalog;
     catalog.m_baseDir = baseDir;
     AliasDef *current = nullptr;
     const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    // A line the format does not know would drop an alias or a key without a word.
+    auto fail = [&](qsizetype index, const QString &what) {
+        return EngineError(QStringLiteral("Alias catalogue %1, line %2: %3")
+                               .arg(source.isEmpty() ? QStringLiteral("(text)") : source)
+                               .arg(index + 1)
+                               .arg(what));
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']')) {
             const QString name = line.mid(1, line.size() - 2).trimmed();
+            if (name.isEmpty())
+                throw fail(i, QStringLiteral("a section without an alias name"));
             if (catalog.find(name))
                 throw EngineError(
                     QStringLiteral("Alias %1 is defined twice in the alias catalogue").arg(name));
@@ -68,8 +86,10 @@ TAliasCatalog TAliasCatalog::parse(const QString &text, const QString &baseDir)
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        if (!current || eq <= 0)
-            continue;
+        if (eq <= 0)
+            throw fail(i, QStringLiteral("not a [section], key=value, comment or blank line"));
+        if (!current)
+            throw fail(i, QStringLiteral("key=value before the first [alias] section"));
         const QString key = line.left(eq).trimmed();
         const QString value = line.mid(eq + 1).trimmed();
         if (key.compare(QLatin1String("TYPE"), Qt::CaseInsensitive) == 0) {

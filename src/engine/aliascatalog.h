@@ -54,9 +54,12 @@ class TAliasCatalog
 public:
     TAliasCatalog() = default;
 
-    // Raises EngineError for a file that cannot be read or an alias defined twice.
+    // Raises EngineError for a file that cannot be read, an alias defined twice or a line that
+    // is neither a section, key=value, a comment nor blank (the message names the line).
     static TAliasCatalog load(const QString &path);
-    static TAliasCatalog parse(const QString &text, const QString &baseDir);
+    // source: the file as messages name it.
+    static TAliasCatalog parse(
+        const QString &text, const QString &baseDir, const QString &source = QString());
 
     const QList<AliasDef> &aliases() const { return m_aliases; }
     const AliasDef *find(const QString &name) const; // without regard to case

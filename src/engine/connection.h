@@ -69,6 +69,17 @@ public:
         return openTable(table)->fields();
     }
     virtual std::unique_ptr<RowCursor> openQuery(const QString &sql) = 0;
+    // Whether createTable(table) would replace a table or view of that name. The default tries
+    // to read its structure.
+    virtual bool tableExists(const QString &table)
+    {
+        try {
+            tableFields(table);
+            return true;
+        } catch (const EngineError &) {
+            return false;
+        }
+    }
     virtual qint64 tableCount(const QString &table) = 0;
     // The number of records a query returns, counted by the database.
     virtual qint64 queryCount(const QString &sql) = 0;

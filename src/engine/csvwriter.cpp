@@ -1,10 +1,12 @@
 #include "csvwriter.h"
 
 #include "base/dbinterface.h"
+#include "base/error.h"
 #include "base/numbertext.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QIODevice>
 #include <QTime>
 
 namespace {
@@ -162,13 +164,30 @@ void CsvWriter::writeRecord(const TDataset &data)
     m_out << kLineEnd;
 }
 
+void CsvWriter::check() const
+{
+    if (m_out.status() == QTextStream::Ok)
+        return;
+    const QIODevice *device = m_out.device();
+    const QString reason = device && !device->errorString().isEmpty()
+        ? device->errorString()
+        : QStringLiteral("the write failed");
+    throw FileError(QStringLiteral("Cannot write %1: %2").arg(m_target, reason));
+}
+
 qint64 CsvWriter::writeAll(TDataset &data)
 {
+    // The stream passes its text on every 16 KB or so; a look every few records finds a full
+    // disk without reading the rest of a large result for nothing.
+    constexpr qint64 kCheckEvery = 64;
     writeHeader(data);
     qint64 n = 0;
     for (; !data.eof(); data.next()) {
         writeRecord(data);
-        ++n;
+        if (++n % kCheckEvery == 0)
+            check();
     }
+    m_out.flush();
+    check();
     return n;
 }

@@ -628,6 +628,14 @@ QString PgConnection::resolveTable(const QString &table)
     return SqlText::quoteIdentifier(table);
 }
 
+bool PgConnection::tableExists(const QString &table)
+{
+    // The very name the copy creates and drops, looked up through the search path as they are.
+    Result r = runParam(m_main.ensure(), "SELECT to_regclass($1) IS NOT NULL",
+        PgText::createName(table));
+    return PQntuples(r.get()) == 1 && PQgetvalue(r.get(), 0, 0)[0] == 't';
+}
+
 std::unique_ptr<RowCursor> PgConnection::openTable(const QString &table)
 {
     return openQuery(QStringLiteral("SELECT * FROM ") + resolveTable(table));

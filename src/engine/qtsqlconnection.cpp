@@ -472,6 +472,12 @@ QStringList QtSqlConnection::tableNames(bool systemTables)
     return names;
 }
 
+bool QtSqlConnection::tableExists(const QString &table)
+{
+    QSqlDatabase db = database(m_name);
+    return (db.tables(QSql::Tables) + db.tables(QSql::Views)).contains(table, Qt::CaseInsensitive);
+}
+
 std::unique_ptr<RowCursor> QtSqlConnection::openTable(const QString &table)
 {
     return openQuery(QStringLiteral("SELECT * FROM ") + quoteTable(table));

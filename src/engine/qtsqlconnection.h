@@ -19,6 +19,7 @@ public:
 
     QStringList tableNames(bool systemTables) override;
     std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    bool tableExists(const QString &table) override;
     std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;

@@ -10,6 +10,7 @@
 #include "base/sqllexer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -281,12 +282,51 @@ void TEngineSession::execSqlParams(
     connection(alias)->execParams(sql.join(u'\n'), params);
 }
 
+bool TEngineSession::writesTableFiles(const TCopyRequest &request) const
+{
+    return request.kind != TCopyRequest::Kind::Default || request.database.isEmpty()
+        || alias(request.database).type == AliasType::Standard;
+}
+
+TCopyTarget TEngineSession::copyTarget(const TCopyRequest &request)
+{
+    if (writesTableFiles(request)) {
+        if (!m_localProbe)
+            throw EngineError(QStringLiteral("dBase and Paradox tables cannot be written"));
+        return m_localProbe(request);
+    }
+    if (request.tableName.trimmed().isEmpty())
+        throw EngineError(QStringLiteral("The destination table has no name"));
+    const AliasDef &def = alias(request.database);
+    TCopyTarget target;
+    target.kind = TCopyTarget::Kind::SqlTable;
+    target.name = def.name + u':' + request.tableName;
+    // A SQLite database that is not there yet holds no table; connecting would make its file.
+    const bool noDatabaseYet = def.type == AliasType::Sqlite
+        && !m_connections.contains(key(def.name))
+        && !QFileInfo::exists(m_catalog.resolvePath(def.param(QStringLiteral("DATABASE"))));
+    target.exists = !noDatabaseYet && connection(request.database)->tableExists(request.tableName);
+    return target;
+}
+
+void TEngineSession::discardCreatedDatabase(const QString &alias)
+{
+    const auto it = m_connections.find(key(alias));
+    if (it == m_connections.end() || it->use_count() > 1)
+        return;
+    const auto *sqlite = dynamic_cast<const SqliteConnection *>(it->get());
+    if (!sqlite || !sqlite->createdFile() || !it->get()->tableNames(false).isEmpty())
+        return;
+    const QString file = sqlite->path();
+    m_connections.erase(it); // closes the database
+    for (const char *suffix : { "", "-journal", "-wal", "-shm" })
+        QFile::remove(file + QLatin1String(suffix));
+}
+
 qint64 TEngineSession::copyTable(
     TDataset &source, const TCopyRequest &request, const TProgressCallback &progress)
 {
-    const bool local = request.kind != TCopyRequest::Kind::Default || request.database.isEmpty()
-        || alias(request.database).type == AliasType::Standard;
-    if (local) {
+    if (writesTableFiles(request)) {
         if (!m_localWriter)
             throw EngineError(QStringLiteral("dBase and Paradox tables cannot be written"));
         return m_localWriter(source, request, progress);
@@ -302,8 +342,13 @@ qint64 TEngineSession::copyTable(
             throw EngineError(QStringLiteral("A table cannot be copied onto itself"));
     }
     const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
-    std::unique_ptr<TableSink> sink
-        = connection(request.database)
-              ->createTable(request.tableName, TableCopy::destinationFields(source, map));
-    return TableCopy::run(source, *sink, map, request.recordLimit, progress);
+    try {
+        std::unique_ptr<TableSink> sink
+            = connection(request.database)
+                  ->createTable(request.tableName, TableCopy::destinationFields(source, map));
+        return TableCopy::run(source, *sink, map, request.recordLimit, progress);
+    } catch (...) {
+        discardCreatedDatabase(request.database);
+        throw;
+    }
 }

@@ -24,6 +24,8 @@ public:
     // Writes the copies that go to local table files (dBase, Paradox, or a folder alias).
     using LocalTableWriter
         = std::function<qint64(TDataset &, const TCopyRequest &, const TProgressCallback &)>;
+    // Tells what such a copy would write.
+    using LocalTableProbe = std::function<TCopyTarget(const TCopyRequest &)>;
 
     // catalogPath: the alias catalogue; empty or a missing default catalogue gives an empty
     // one, any other missing file raises EngineError. The prompt asks a PostgreSQL password
@@ -40,6 +42,7 @@ public:
     void addSessionAlias(AliasDef alias);
     void setConnectionFactory(AliasType type, ConnectionFactory factory);
     void setLocalTableWriter(LocalTableWriter writer) { m_localWriter = std::move(writer); }
+    void setLocalTableProbe(LocalTableProbe probe) { m_localProbe = std::move(probe); }
     // Replaces the default, which runs such statements on a temporary SQLite database.
     void setHeterogeneousQuery(HeterogeneousQuery query) { m_heterogeneous = std::move(query); }
     // Opens the folder of a table file that openTable and fieldDefs name by its full path with
@@ -66,6 +69,7 @@ public:
         const QString &alias, const QStringList &sql, const QVariantList &params) override;
     void execSqlParams(
         const QString &alias, const QStringList &sql, const QVariantList &params) override;
+    TCopyTarget copyTarget(const TCopyRequest &request) override;
     qint64 copyTable(TDataset &source, const TCopyRequest &request,
         const TProgressCallback &progress = {}) override;
 
@@ -73,6 +77,11 @@ private:
     std::shared_ptr<EngineConnection> openConnection(const AliasDef &def);
     // The connection of a table file's folder, and the file's name in it.
     std::pair<std::shared_ptr<EngineConnection>, QString> tableFile(const QString &path);
+    // dBase, Paradox, or a table of a folder alias.
+    bool writesTableFiles(const TCopyRequest &request) const;
+    // After a failed copy: a SQLite database file the copy's connection made, left without a
+    // table, goes again with its journal, unless a dataset still reads it.
+    void discardCreatedDatabase(const QString &alias);
 
     QString m_catalogPath;
     TAliasCatalog m_catalog;
@@ -81,6 +90,7 @@ private:
     std::map<AliasType, ConnectionFactory> m_factories;
     QHash<QString, std::shared_ptr<EngineConnection>> m_connections; // by upper-case alias
     LocalTableWriter m_localWriter;
+    LocalTableProbe m_localProbe;
     HeterogeneousQuery m_heterogeneous;
     FolderConnection m_folderConnection;
 };

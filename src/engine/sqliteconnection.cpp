@@ -293,10 +293,13 @@ SqliteConnection::SqliteConnection(const QString &path, bool create)
 {
     if (path.isEmpty())
         throw EngineError(QStringLiteral("The alias names no SQLite database file"));
-    if (!create && !QFileInfo::exists(path))
+    const bool exists = QFileInfo::exists(path);
+    if (!create && !exists)
         throw EngineError(
             QStringLiteral("SQLite database not found: %1").arg(QDir::toNativeSeparators(path)));
     open(path, SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+    m_path = path;
+    m_createdFile = !exists;
 }
 
 std::shared_ptr<SqliteConnection> SqliteConnection::temporary()
@@ -355,6 +358,15 @@ std::unique_ptr<RowCursor> SqliteConnection::openTable(const QString &table)
 {
     return std::make_unique<SqliteCursor>(
         *this, QStringLiteral("SELECT * FROM ") + SqlText::quoteIdentifier(table), table);
+}
+
+bool SqliteConnection::tableExists(const QString &table)
+{
+    // SQLite names match without regard to case, as the copy's DROP TABLE finds them.
+    Statement stmt(*this,
+        "SELECT 1 FROM sqlite_schema WHERE type IN ('table', 'view') AND name = ? COLLATE NOCASE");
+    bindAll(stmt.get(), { table });
+    return stmt.step();
 }
 
 std::unique_ptr<RowCursor> SqliteConnection::openQuery(const QString &sql)

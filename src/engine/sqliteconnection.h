@@ -20,6 +20,7 @@ public:
     QStringList tableNames(bool systemTables) override;
     std::unique_ptr<RowCursor> openTable(const QString &table) override;
     std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
+    bool tableExists(const QString &table) override;
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;
     void exec(const QString &sql) override;
@@ -35,10 +36,16 @@ public:
     sqlite3 *handle() const { return m_db; }
     [[noreturn]] void fail() const;
 
+    const QString &path() const { return m_path; }
+    // Whether opening this connection made the database file.
+    bool createdFile() const { return m_createdFile; }
+
 private:
     SqliteConnection() = default;
     void open(const QString &path, int flags);
     qint64 singleInteger(const QString &sql);
 
     sqlite3 *m_db = nullptr;
+    QString m_path;
+    bool m_createdFile = false;
 };

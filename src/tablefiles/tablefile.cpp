@@ -99,20 +99,31 @@ void TableWriter::failValue(int field, const QString &detail) const
 PendingFile::PendingFile(const QString &fileName)
     : m_file(fileName)
 {
-    if (!m_file.open(QIODevice::WriteOnly))
+    // Unbuffered: a write that fails in a buffer flush gives no reason; the writers buffer
+    // their records themselves.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail();
 }
 
 void PendingFile::write(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        fail();
+    // A disk that fills up takes part of a block and gives no reason; writing the rest brings
+    // the system's ("No space left on device").
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            fail();
+        done += n;
+    }
 }
 
 void PendingFile::writeAt(qint64 offset, const QByteArray &bytes)
 {
     const qint64 end = m_file.pos();
-    if (!m_file.seek(offset) || m_file.write(bytes) != bytes.size() || !m_file.seek(end))
+    if (!m_file.seek(offset))
+        fail();
+    write(bytes);
+    if (!m_file.seek(end))
         fail();
 }
 

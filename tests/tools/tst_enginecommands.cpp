@@ -275,13 +275,16 @@ private Q_SLOTS:
 
     void copyReplacesTable()
     {
-        // The second copy replaces the first table; a statement as the source.
+        // The second copy replaces the first table (asked with --yes); a statement as the source.
         for (const char *limit : { "20", "3" }) {
-            const Result r = vrztSql(withAliases({ QStringLiteral("copy"), QStringLiteral("--from"),
+            QStringList args { QStringLiteral("copy"), QStringLiteral("--from"),
                 QStringLiteral("SQLDEMO"), QStringLiteral("--sql"),
                 QStringLiteral("SELECT \"OrderNo\", \"AmountPaid\" FROM ORDERS ORDER BY 1"),
                 QStringLiteral("--to"), QStringLiteral("WORK:PAID"), QStringLiteral("--limit"),
-                QLatin1String(limit) }));
+                QLatin1String(limit) };
+            if (limit[0] == '3')
+                args << QStringLiteral("--yes");
+            const Result r = vrztSql(withAliases(args));
             QVERIFY2(r.exitCode == 0, r.err.constData());
         }
         const Result shell = sqliteShell(m_work, QStringLiteral("SELECT COUNT(*) FROM PAID"));

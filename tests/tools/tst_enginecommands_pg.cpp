@@ -210,8 +210,8 @@ private Q_SLOTS:
             QString());
 
         for (const char *target : { "PGDEMO:newtable", "PGDEMO:keepme" }) {
-            const Result r
-                = copy(QStringLiteral("WORK"), QStringLiteral("LONGTEXT"), QLatin1String(target));
+            const Result r = copy(QStringLiteral("WORK"), QStringLiteral("LONGTEXT"),
+                QLatin1String(target), { QStringLiteral("--yes") });
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains("too long"), r.err.constData());
         }

@@ -161,12 +161,16 @@ private:
     std::unique_ptr<TableWriter> m_writer;
 };
 
+bool writesDbase(const QString &file, TCopyRequest::Kind kind)
+{
+    return kind == TCopyRequest::Kind::DBase
+        || (kind == TCopyRequest::Kind::Default && tableFormatOf(file) == TableFormat::DBase);
+}
+
 std::unique_ptr<TableWriter> createWriter(
     const QString &file, TCopyRequest::Kind kind, const QList<TFieldDef> &fields, int level)
 {
-    const bool dbase = kind == TCopyRequest::Kind::DBase
-        || (kind == TCopyRequest::Kind::Default && tableFormatOf(file) == TableFormat::DBase);
-    if (dbase)
+    if (writesDbase(file, kind))
         return std::make_unique<DbfWriter>(file, fields, level);
     return std::make_unique<PxWriter>(file, fields, level);
 }
@@ -290,6 +294,8 @@ void installLocalTables(TEngineSession &session)
                                     const TProgressCallback &progress) {
         return copyToLocalTable(session, source, request, progress);
     });
+    session.setLocalTableProbe(
+        [&session](const TCopyRequest &request) { return localCopyTarget(session, request); });
     session.setHeterogeneousQuery(openHeterogeneousQuery);
     session.setFolderConnection([](const QString &folder) {
         return std::make_shared<LocalFolderConnection>(folder);
@@ -326,13 +332,10 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
         [c, text] { return c->queryCount(text); }, text);
 }
 
-qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
-    const TProgressCallback &progress)
+TCopyTarget localCopyTarget(const TEngineSession &session, const TCopyRequest &request)
 {
     if (request.tableName.trimmed().isEmpty())
         throw EngineError(QStringLiteral("The destination table has no name"));
-    if (!source.isActive())
-        throw EngineError(QStringLiteral("The source dataset is not open"));
     QString folder;
     if (!request.database.isEmpty()) {
         const AliasDef *def = session.catalog().find(request.database);
@@ -345,9 +348,28 @@ qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRe
                 QStringLiteral("%1 is not a folder of table files").arg(request.database));
     }
     const QString name = withExtension(request.tableName, request.kind);
-    const QString file = folder.isEmpty() ? name : QDir(folder).filePath(name);
+    TCopyTarget target;
+    target.name = name;
+    if (!folder.isEmpty()) {
+        // A folder's tables are found without regard to case: a copy onto "orders.db" replaces
+        // ORDERS.DB rather than writing a second table that reads under the same name.
+        const QString existing = LocalDatabase::findTableFile(folder, name);
+        target.name = existing.isEmpty() ? QDir(folder).filePath(name) : existing;
+    }
+    target.kind = writesDbase(target.name, request.kind) ? TCopyTarget::Kind::DBase
+                                                         : TCopyTarget::Kind::Paradox;
+    target.exists = QFileInfo::exists(target.name);
+    return target;
+}
+
+qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
+    const TProgressCallback &progress)
+{
+    const TCopyTarget target = localCopyTarget(session, request);
+    if (!source.isActive())
+        throw EngineError(QStringLiteral("The source dataset is not open"));
     const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
-    WriterSink sink(
-        createWriter(file, request.kind, TableCopy::destinationFields(source, map), request.level));
+    WriterSink sink(createWriter(
+        target.name, request.kind, TableCopy::destinationFields(source, map), request.level));
     return TableCopy::run(source, sink, map, request.recordLimit, progress);
 }

@@ -47,3 +47,5 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
 // request.database taken as a folder. Returns the number of records copied.
 qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRequest &request,
     const TProgressCallback &progress);
+// The file such a copy writes (replacing it when it exists) and its format.
+TCopyTarget localCopyTarget(const TEngineSession &session, const TCopyRequest &request);

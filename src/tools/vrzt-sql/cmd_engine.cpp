@@ -5,6 +5,7 @@
 
 #include "base/ansicodec.h"
 #include "base/error.h"
+#include "base/fileio.h"
 #include "base/sqllexer.h"
 #include "engine/csvwriter.h"
 #include "engine/local/opensession.h"
@@ -85,10 +86,7 @@ QString requiredValue(const QString &command, const Options &o, const char *name
 // SQL files written on Linux are UTF-8; those of the system's own SQL window are Windows-1252.
 QString readSqlFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Cannot read %1: %2").arg(path, f.errorString()));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = readFileBytes(path);
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(bytes);
     return utf8.hasError() ? AnsiCodec::decode(bytes) : text;
@@ -234,7 +232,7 @@ int cmdRunOnAlias(CommandContext &ctx)
         return 0;
     }
     std::unique_ptr<TDataset> data = engine->openQuery(alias, sql);
-    CsvWriter(ctx.out).writeAll(*data);
+    CsvWriter(ctx.out, ctx.output.name()).writeAll(*data);
     return 0;
 }
 
@@ -317,6 +315,15 @@ int cmdCopy(CommandContext &ctx)
     }
 
     const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
+    // Asked before anything is opened or written, so that a refusal changes nothing.
+    const TCopyTarget target = engine->copyTarget(request);
+    if (target.exists) {
+        if (!ctx.answerYes)
+            throw VrError(
+                QStringLiteral("vrzt-sql copy: the destination %1 exists; give --yes to replace it")
+                    .arg(target.description()));
+        ctx.err << "Replacing the existing " << target.description() << " (--yes)" << Qt::endl;
+    }
     std::unique_ptr<TDataset> source;
     if (o.hasValue("table")) {
         noOperands(cmd, o);

@@ -4,6 +4,7 @@
 #include "commands.h"
 
 #include "base/error.h"
+#include "base/fileio.h"
 #include "base/prompt.h"
 #include "base/textlist.h"
 #include "engine/csvwriter.h"
@@ -147,7 +148,7 @@ int cmdRunModel(CommandContext &ctx)
     const QStringList lines = SubstituteVariables(sql.lines, model.Options, ctx.prompt);
     const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> data = engine->openQuery(sql.alias, lines);
-    CsvWriter(ctx.out).writeAll(*data);
+    CsvWriter(ctx.out, ctx.output.name()).writeAll(*data);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 class TPrompt;
+class TextOutput;
 
 // What every command of vrzt-sql gets: its own arguments (after the command word, with the
 // common options removed), the streams and the console prompt.
@@ -17,6 +18,8 @@ struct CommandContext
     TPrompt &prompt;  // messages to standard error; questions need --yes
     QString aliasesFile; // --aliases FILE, empty for the default catalogue
     QHash<QString, QString> vars; // --var NAME=VALUE
+    TextOutput &output; // what out writes to, checked when the command ends
+    bool answerYes = false; // --yes
 };
 
 // Each returns the exit status: 0 on success, 1 on any error (after writing the message to err).

@@ -5,11 +5,29 @@
 namespace {
 const QString kVariablePrompt = QStringLiteral("Enter value for variable: ");
 
-QString oneLine(QString text)
+QString oneLine(const QString &text)
 {
-    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return consoleText(text).replace(u'\n', u' ');
 }
 } // namespace
+
+QString consoleText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c == u'\r')
+            out += i + 1 < text.size() && text.at(i + 1) == u'\n' ? QString() : QStringLiteral(" ");
+        else if (c == u'\n' || c == u'\t')
+            out += QChar(c);
+        else if (c < 0x20 || (c >= 0x7f && c < 0xa0))
+            out += u'?';
+        else
+            out += QChar(c);
+    }
+    return out;
+}
 
 ConsolePrompt::ConsolePrompt(QTextStream &err, bool answerYes, QHash<QString, QString> vars)
     : m_err(err)
@@ -19,7 +37,7 @@ ConsolePrompt::ConsolePrompt(QTextStream &err, bool answerYes, QHash<QString, QS
 
 void ConsolePrompt::message(const QString &text, const QString &, Icon)
 {
-    m_err << text << Qt::endl;
+    m_err << consoleText(text) << Qt::endl;
 }
 
 TPrompt::Button ConsolePrompt::ask(

@@ -5,6 +5,11 @@
 #include <QHash>
 #include <QTextStream>
 
+// A message as console lines: a bare carriage return (a line break in a message box) would send
+// the cursor back over the text on a terminal, and control characters of a binary file would
+// print as raw bytes.
+QString consoleText(const QString &text);
+
 // The prompt of the command-line tool: messages go to standard error; a question a window
 // would ask a person stops the command (VrError quoting it) unless --yes answers Yes; the
 // value of a variable comes from --var NAME=VALUE.

@@ -4,9 +4,11 @@
 #include "consoleprompt.h"
 
 #include "base/error.h"
+#include "base/fileio.h"
+#include "base/qtmessages.h"
 
 #include <QCoreApplication>
-#include <QFile>
+#include <new>
 
 namespace {
 const char kUsage[] = R"(Usage: vrzt-sql COMMAND [ARGUMENTS] [OPTIONS]
@@ -63,19 +65,45 @@ constexpr Dispatch kCommands[] = {
 };
 } // namespace
 
+namespace {
+
+int runCommand(const Dispatch &d, CommandContext &ctx)
+{
+    const bool alias = ctx.args.contains(QStringLiteral("--alias"));
+    auto *run = alias && d.withAlias ? d.withAlias : d.withFiles;
+    try {
+        const int status = run(ctx);
+        ctx.output.close();
+        return status;
+    } catch (const VrError &e) {
+        ctx.err << consoleText(e.message()) << Qt::endl;
+    } catch (const std::bad_alloc &) {
+        ctx.err << "vrzt-sql: out of memory" << Qt::endl;
+    } catch (const std::exception &e) {
+        ctx.err << "vrzt-sql: " << consoleText(QString::fromLocal8Bit(e.what())) << Qt::endl;
+    }
+    // What was written before the error still goes out; its own failure adds nothing.
+    try {
+        ctx.output.close();
+    } catch (const VrError &) {
+    }
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // glibc looks at /etc/localtime again on every local-time conversion (one stat a date value
     // of a million-row result) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    keepQtMessagesFromUser();
     QCoreApplication app(argc, argv);
-    QFile outFile;
-    QFile errFile;
-    outFile.open(stdout, QIODevice::WriteOnly);
-    errFile.open(stderr, QIODevice::WriteOnly);
-    QTextStream out(&outFile);
-    QTextStream err(&errFile);
+    TextOutput output(TextOutput::StandardOutput);
+    TextOutput errors(TextOutput::StandardError);
+    QTextStream &out = output.stream();
+    QTextStream &err = errors.stream();
 
     QStringList args = app.arguments().mid(1);
     QString aliasesFile;
@@ -86,6 +114,12 @@ int main(int argc, char *argv[])
         const QString &a = args.at(i);
         if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
             out << kUsage;
+            try {
+                output.close();
+            } catch (const VrError &e) {
+                err << e.message() << Qt::endl;
+                return 1;
+            }
             return 0;
         }
         if (a == QLatin1String("--yes")) {
@@ -118,18 +152,8 @@ int main(int argc, char *argv[])
         if (command != QLatin1String(d.name))
             continue;
         ConsolePrompt prompt(err, yes, vars);
-        CommandContext ctx { rest, out, err, prompt, aliasesFile, vars };
-        const bool alias = rest.contains(QStringLiteral("--alias"));
-        auto *run = alias && d.withAlias ? d.withAlias : d.withFiles;
-        try {
-            const int status = run(ctx);
-            out.flush();
-            return status;
-        } catch (const VrError &e) {
-            out.flush();
-            err << e.message() << Qt::endl;
-            return 1;
-        }
+        CommandContext ctx { rest, out, err, prompt, aliasesFile, vars, output, yes };
+        return runCommand(d, ctx);
     }
     err << "vrzt-sql: unknown command " << command << "\n\n" << kUsage;
     return 1;
