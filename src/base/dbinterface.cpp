@@ -6,6 +6,17 @@
 
 #include <QFileInfo>
 
+QString fieldTypeWord(int type)
+{
+    static const char *const kWords[kFieldTypeCount] = { "unknown", "string", "smallint",
+        "integer", "word", "Boolean", "float", "currency", "BCD", "date", "time", "date-time",
+        "bytes", "variable bytes", "auto-increment", "blob", "memo", "graphic", "formatted memo",
+        "Paradox OLE", "dBase OLE", "typed binary", "cursor" };
+    if (type < 0 || type >= kFieldTypeCount)
+        return QStringLiteral("type %1").arg(type);
+    return QLatin1String(kWords[type]);
+}
+
 int TDataset::fieldIndex(const QString &name) const
 {
     for (int i = 0; i < fieldCount(); ++i) {

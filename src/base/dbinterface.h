@@ -42,6 +42,10 @@ enum TFieldType : int {
 };
 constexpr int kFieldTypeCount = 23;
 
+// The type as messages name it: "string", "memo", "blob", "date-time"...; "type N" for an
+// ordinal outside the list.
+QString fieldTypeWord(int type);
+
 // A database error; the message is the engine's (or the server's) own text.
 class EngineError : public VrError
 {

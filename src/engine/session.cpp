@@ -9,6 +9,7 @@
 
 #include "base/sqllexer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,6 +110,38 @@ QString TEngineSession::defaultCatalogPath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/vrzt/aliases.ini");
+}
+
+QStringList TEngineSession::profileFolders()
+{
+    const QString program = QCoreApplication::applicationDirPath();
+    return { QDir::cleanPath(program + QStringLiteral("/../demo/profiles")) };
+}
+
+QString TEngineSession::shippedProfile(const QString &name) const
+{
+    const AliasDef *def = m_catalog.find(name);
+    if (!def)
+        return QString();
+    QString file;
+    switch (def->type) {
+    case AliasType::Sqlite:
+        file = QStringLiteral("SQLITE.DBM");
+        break;
+    case AliasType::Postgresql:
+        file = QStringLiteral("POSTGRESQL.DBM");
+        break;
+    default:
+        return QString();
+    }
+    const QStringList folders = profileFolders();
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).filePath(file);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    throw EngineError(QStringLiteral("The shipped database profile %1 is missing (looked in %2)")
+                          .arg(file, folders.join(QStringLiteral(", "))));
 }
 
 void TEngineSession::addSessionAlias(AliasDef alias)
@@ -342,11 +375,13 @@ qint64 TEngineSession::copyTable(
             throw EngineError(QStringLiteral("A table cannot be copied onto itself"));
     }
     const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
+    const qint64 expected
+        = progress ? TableCopy::expectedRecords(source, request.recordLimit) : qint64(-1);
     try {
         std::unique_ptr<TableSink> sink
             = connection(request.database)
                   ->createTable(request.tableName, TableCopy::destinationFields(source, map));
-        return TableCopy::run(source, *sink, map, request.recordLimit, progress);
+        return TableCopy::run(source, *sink, map, request.recordLimit, progress, expected);
     } catch (...) {
         discardCreatedDatabase(request.database);
         throw;

@@ -36,6 +36,15 @@ public:
     // ~/.config/vrzt/aliases.ini (under XDG_CONFIG_HOME when that is set).
     static QString defaultCatalogPath();
 
+    // The database profile (.DBM) shipped for the type of an alias, for a caller given none:
+    // SQLITE.DBM and POSTGRESQL.DBM, whose AlphaQuote makes $variable values text constants
+    // where the built-in default (a double quote) makes them column names. Empty for other
+    // types and unknown aliases; raises EngineError when the shipped file is missing.
+    QString shippedProfile(const QString &alias) const;
+    // Where shipped profiles are looked for: demo/profiles beside the program's folder, as the
+    // build lays them out.
+    static QStringList profileFolders();
+
     const TAliasCatalog &catalog() const { return m_catalog; }
     const QString &catalogPath() const { return m_catalogPath; }
     // An alias for this session only, listed among all aliases but not the persistent ones.

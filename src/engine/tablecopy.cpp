@@ -9,19 +9,31 @@ namespace {
     constexpr qint64 kProgressEvery = 100;
     constexpr int kMessageLength = 128;
 
-    // The engine's report: percentage -1 and "Records copied: N", the record number after the
-    // colon where the export wizard's statistics read it.
-    void report(const TProgressCallback &progress, qint64 copied)
+    // The engine's report: "Records copied: N", the record number after the colon where the
+    // export wizard's statistics read it, with the percentage of the expected records (-1 when
+    // that count is unknown).
+    void report(const TProgressCallback &progress, qint64 copied, qint64 expected)
     {
         if (!progress)
             return;
         const QString message
             = QStringLiteral("Records copied: %1").arg(copied).left(kMessageLength);
-        if (!progress(-1, message))
+        const qint16 percent
+            = expected > 0 ? qint16(qMin<qint64>(100, copied * 100 / expected)) : qint16(-1);
+        if (!progress(percent, message))
             throw EngineAborted(QStringLiteral("The copy was aborted"));
     }
 
 } // namespace
+
+qint64 expectedRecords(TDataset &source, qint64 limit)
+{
+    auto *engine = dynamic_cast<TEngineDataset *>(&source);
+    if (engine && engine->tableName().isEmpty())
+        return -1;
+    const qint64 count = source.recordCount();
+    return limit > 0 ? qMin(limit, count) : count;
+}
 
 QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping)
 {
@@ -62,14 +74,14 @@ QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap
 }
 
 qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint64 limit,
-    const TProgressCallback &progress)
+    const TProgressCallback &progress, qint64 expected)
 {
     qint64 copied = 0;
     QVariantList row;
     row.reserve(map.size());
     // The engine's own datasets give decimals with every digit; a double would round them.
     auto *exact = dynamic_cast<TEngineDataset *>(&source);
-    report(progress, 0);
+    report(progress, 0, expected);
     while (!source.eof() && (limit <= 0 || copied < limit)) {
         row.clear();
         for (const ColumnMap &c : map)
@@ -77,11 +89,11 @@ qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint6
         sink.append(row);
         ++copied;
         if (copied % kProgressEvery == 0)
-            report(progress, copied);
+            report(progress, copied, expected);
         source.next();
     }
     if (copied % kProgressEvery != 0)
-        report(progress, copied);
+        report(progress, copied, expected);
     // The source may read the very table the sink replaces: its result must be over, and its
     // locks gone, before the old table is dropped.
     if (exact)

@@ -20,7 +20,12 @@ QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap
 // source's result (an engine dataset is left open at its end), and commits. An abort answer
 // raises EngineAborted; then, as on any error, the sink is left uncommitted for its owner to
 // roll back.
+// expected: the records the copy will read, for the percentage of its reports (-1: unknown).
 qint64 run(TDataset &source, TableSink &sink, const QList<ColumnMap> &map, qint64 limit,
-    const TProgressCallback &progress);
+    const TProgressCallback &progress, qint64 expected = -1);
+
+// The records a copy will read, where that costs little: a table's count (a statement would
+// run twice to be counted: -1). Asked before the sink is made, which may hold the connection.
+qint64 expectedRecords(TDataset &source, qint64 limit);
 
 } // namespace TableCopy

@@ -289,12 +289,31 @@ bool SaveModelToFile(const TDataModel &model, const QString &path, const QDateTi
     return true;
 }
 
+namespace {
+
+// The first line of a file that is no model, as the version message shows it: the bytes of a
+// binary file are no text to show, and a long line would fill the message.
+QString shownVersionLine(const QStringList &lines)
+{
+    if (lines.isEmpty())
+        return QStringLiteral("(empty file)");
+    const QString &line = lines.first();
+    for (const QChar c : line) {
+        if (c.category() == QChar::Other_Control && c != u'\t')
+            return QStringLiteral("(binary data)");
+    }
+    constexpr qsizetype kShown = 40;
+    return line.size() > kShown ? line.left(kShown) + QStringLiteral("...") : line;
+}
+
+} // namespace
+
 void ReadModel(TDataModel &model, const QStringList &lines, const QString &source)
 {
     CanvasHold hold(model.view());
     const QString version = lines.value(0);
     if (version != ModelFile::kVersion)
-        throw ModelError(QStringLiteral("Bad file version: ") + version + u'\r'
+        throw ModelError(QStringLiteral("Bad file version: ") + shownVersionLine(lines) + u'\r'
             + QStringLiteral("DM Version: ") + ModelFile::kVersion);
     LineCursor c(lines, source);
     c.text();

@@ -5,9 +5,11 @@
 #include "model.h"
 #include "modelrules.h"
 #include "query.h"
+#include "sqlkeywords.h"
 #include "sqloptions.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <memory>
@@ -215,11 +217,11 @@ QString Generator::tableExpression(int i) const
     return dot < 0 ? name : name.left(dot);
 }
 
-// An alias that is not a plain SQL name (a blank, "-", "$", a leading digit) is quoted, so that it
-// neither breaks the statement nor reads as a variable.
+// An alias that is not a plain SQL name (a blank, "-", "$", a leading digit) or is a keyword
+// ("Limit", "Case") is quoted, so that it neither breaks the statement nor reads as a variable.
 QString Generator::aliasText(const QString &name) const
 {
-    if (isPlainName(name) || m_options.Quote.isEmpty())
+    if ((isPlainName(name) && !isSqlKeyword(name)) || m_options.Quote.isEmpty())
         return name;
     QString inner = name;
     inner.replace(m_options.Quote, m_options.Quote + m_options.Quote);
@@ -585,6 +587,23 @@ TGeneratedSQL Generator::run()
     return { m_buffer.lines(), queryAlias() };
 }
 
+// An SQL number: digits with an optional sign, decimal point and exponent ("-12", "0.5",
+// "1e6"), blanks around it allowed.
+bool isNumberLiteral(const QString &value)
+{
+    static const QRegularExpression number(QStringLiteral(
+        "^\\s*[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?\\s*$"));
+    return number.match(value).hasMatch();
+}
+
+// A number as it goes into the statement: a signed one in parentheses, since after a minus
+// ("x -$v") its sign would start a comment.
+QString numberConstant(const QString &value)
+{
+    const QString number = value.trimmed();
+    return number.startsWith(u'-') || number.startsWith(u'+') ? u'(' + number + u')' : number;
+}
+
 } // namespace
 
 TGeneratedSQL GenerateSQL(
@@ -608,9 +627,17 @@ QStringList SubstituteVariables(
                             .input(QStringLiteral("Variable value Input"),
                                 QStringLiteral("Enter value for variable: ") + t.text)
                             .value_or(QString());
-        // A quote inside the value is doubled, so the value stays one constant.
+        // A quote inside the value is doubled, so the value stays one constant. Without a
+        // quote nothing can keep a value from being SQL: only a number goes in.
+        if (alpha.isEmpty() && !isNumberLiteral(value))
+            throw ModelError(QStringLiteral("The value of variable $%1 is not a number; without "
+                                            "a text quote (AlphaQuote) in the SQL options only "
+                                            "numbers can be inserted")
+                                 .arg(t.text));
         if (!alpha.isEmpty())
             value.replace(alpha, alpha + alpha);
+        else
+            value = numberConstant(value);
         t.raw = alpha + value + alpha;
         any = true;
     }

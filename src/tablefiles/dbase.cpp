@@ -321,8 +321,7 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         const auto desc = TableFieldTypes::toDbase(fields[i], m_level);
         if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a dBase level %3 table")
-                     .arg(fields[i].name)
-                     .arg(fields[i].type)
+                     .arg(fields[i].name, fieldTypeWord(fields[i].type))
                      .arg(m_level));
         if (!AnsiCodec::canEncode(names[i]))
             fail(QStringLiteral("field name %1 has characters outside the Windows-1252 code page")

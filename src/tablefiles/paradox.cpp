@@ -460,8 +460,7 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
         const auto desc = TableFieldTypes::toParadox(fields[i], m_level);
         if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a Paradox level %3 table")
-                     .arg(fields[i].name)
-                     .arg(fields[i].type)
+                     .arg(fields[i].name, fieldTypeWord(fields[i].type))
                      .arg(m_level));
         if (!AnsiCodec::canEncode(names[i]) || names[i].isEmpty())
             fail(QStringLiteral("field name \"%1\" cannot be stored in a Paradox table")

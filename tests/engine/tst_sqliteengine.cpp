@@ -277,7 +277,8 @@ private Q_SLOTS:
             return true;
         });
         QCOMPARE(n, 2);
-        QCOMPARE(reports, QStringList({ "-1 Records copied: 0", "-1 Records copied: 2" }));
+        // A table's count is known: the limit is the whole.
+        QCOMPARE(reports, QStringList({ "0 Records copied: 0", "100 Records copied: 2" }));
         QCOMPARE(session().fieldDefs(QStringLiteral("OTHER"), QStringLiteral("CUST2")),
             QList<TFieldDef>({ { "Name", ftString, 30 }, { "Since", ftDate, 0 },
                 { "Paid", ftCurrency, 0 }, { "Picture", ftBlob, 0 } }));

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void sizeLimit();
     void substituteVariables_data();
     void substituteVariables();
+    void variablesWithoutAlphaQuote_data();
+    void variablesWithoutAlphaQuote();
 };
 
 void TstSqlGenerator::innerJoinInWhere()
@@ -772,6 +774,45 @@ void TstSqlGenerator::substituteVariables()
     for (const QString &name : asked)
         expectedPrompts << "Enter value for variable: " + name;
     QCOMPARE(prompts, expectedPrompts);
+}
+
+// Without a text quote a value goes in bare: only a number may, or the value would be SQL.
+void TstSqlGenerator::variablesWithoutAlphaQuote_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected"); // empty: refused
+
+    QTest::addRow("integer") << "x > $v" << "1000" << "x > 1000";
+    QTest::addRow("decimal with blanks") << "x > $v" << " 12.50 " << "x > 12.50";
+    QTest::addRow("exponent") << "x > $v" << "1e-3" << "x > 1e-3";
+    QTest::addRow("negative after a minus") << "x -$v" << "-5" << "x -(-5)";
+    QTest::addRow("condition of its own") << "(x > $v)" << "0) OR (1=1" << "";
+    QTest::addRow("column name") << "x > $v" << "Qty" << "";
+    QTest::addRow("comment") << "x > $v" << "1 --" << "";
+    QTest::addRow("empty") << "x > $v" << "" << "";
+    QTest::addRow("digits of another script") << "x > $v" << QString::fromUtf8("\u0661\u0662") << "";
+}
+
+void TstSqlGenerator::variablesWithoutAlphaQuote()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    ScriptedPrompt prompt;
+    prompt.inputs.enqueue(value);
+    TSQLOptions options;
+    options.AlphaQuote.clear();
+    if (expected.isEmpty()) {
+        try {
+            SubstituteVariables({ line }, options, prompt);
+            QFAIL("a value that is no number was inserted");
+        } catch (const ModelError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("$v")), qPrintable(e.message()));
+        }
+        return;
+    }
+    QCOMPARE(SubstituteVariables({ line }, options, prompt), QStringList { expected });
 }
 
 QTEST_GUILESS_MAIN(TstSqlGenerator)

@@ -470,7 +470,7 @@ void TstTableFiles::typeTheLevelLacks()
         QFAIL("no error");
     } catch (const TableFileError &e) {
         QCOMPARE(e.message(),
-            QStringLiteral("Cannot write table %1: field Notes of type 16 "
+            QStringLiteral("Cannot write table %1: field Notes of type memo "
                            "cannot be stored in a Paradox level 3 table")
                 .arg(QDir::toNativeSeparators(path)));
     }

@@ -369,7 +369,9 @@ qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRe
     if (!source.isActive())
         throw EngineError(QStringLiteral("The source dataset is not open"));
     const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
+    const qint64 expected
+        = progress ? TableCopy::expectedRecords(source, request.recordLimit) : qint64(-1);
     WriterSink sink(createWriter(
         target.name, request.kind, TableCopy::destinationFields(source, map), request.level));
-    return TableCopy::run(source, sink, map, request.recordLimit, progress);
+    return TableCopy::run(source, sink, map, request.recordLimit, progress, expected);
 }

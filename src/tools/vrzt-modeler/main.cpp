@@ -1,11 +1,41 @@
+#include "base/qtmessages.h"
 #include "engine/local/opensession.h"
 #include "modeler/fdatamodeler.h"
 #include "ui/qtprompt.h"
 
 #include <QApplication>
 #include <memory>
+#include <new>
 
 namespace {
+
+// An exception no window caught ends only the event it came from, with its message shown,
+// instead of the program without a word.
+class Application : public QApplication
+{
+public:
+    Application(int &argc, char **argv, TPrompt &prompt)
+        : QApplication(argc, argv)
+        , m_prompt(prompt)
+    { }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const VrError &e) {
+            m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
+        } catch (const std::bad_alloc &) {
+            m_prompt.message(QStringLiteral("Out of memory"), QString(), TPrompt::Icon::Error);
+        } catch (const std::exception &e) {
+            m_prompt.message(QString::fromLocal8Bit(e.what()), QString(), TPrompt::Icon::Error);
+        }
+        return false;
+    }
+
+private:
+    TPrompt &m_prompt;
+};
 
 // --aliases FILE: the catalogue to use instead of the user's, taken out of the arguments the
 // window sees. Empty when not given.
@@ -33,9 +63,10 @@ QString takeCatalogArgument(QStringList &arguments, TPrompt &prompt)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vrzt"));
+    keepQtMessagesFromUser();
     TQtPrompt prompt;
+    Application app(argc, argv, prompt);
+    QApplication::setApplicationName(QStringLiteral("vrzt"));
 
     QStringList arguments = QApplication::arguments().mid(1);
     const QString catalog = takeCatalogArgument(arguments, prompt);

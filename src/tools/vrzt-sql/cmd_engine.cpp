@@ -18,6 +18,7 @@
 #include <QStringDecoder>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -110,11 +111,14 @@ QStringList statementOf(const QString &command, const Options &o, bool fileAllow
 }
 
 // Progress of a copy on standard error; the percentage is negative when the engine knows none.
+// On a terminal one line is rewritten in place; in a log, a line when the percentage changes,
+// else at most one a second, and the last report once the copy is done, so a log stays short.
 class ProgressLines
 {
 public:
     explicit ProgressLines(QTextStream &err)
         : m_err(err)
+        , m_terminal(::isatty(STDERR_FILENO) == 1)
     {
         m_clock.start();
     }
@@ -124,28 +128,46 @@ public:
         m_percent = percent;
         m_message = message;
         m_pending = true;
-        if (percent != m_shownPercent || m_clock.hasExpired(1000))
-            flush();
+        const bool due = m_terminal ? m_clock.hasExpired(100)
+                                    : percent != m_shownPercent || m_clock.hasExpired(1000);
+        if (due)
+            show();
     }
-    void flush()
+    // The last report, and the end of the terminal's line.
+    void finish()
+    {
+        show();
+        if (m_terminal && m_shown)
+            m_err << Qt::endl;
+        m_shown = false;
+    }
+
+private:
+    void show()
     {
         if (!m_pending)
             return;
+        QString line = m_message;
         if (m_percent >= 0)
-            m_err << m_percent << "% ";
-        m_err << m_message << Qt::endl;
+            line = QString::number(m_percent) + QStringLiteral("% ") + line;
+        if (m_terminal) // back to the line's start, and clear what a longer text left
+            m_err << '\r' << line << "\x1b[K" << Qt::flush;
+        else
+            m_err << line << Qt::endl;
+        m_shown = true;
         m_shownPercent = m_percent;
         m_pending = false;
         m_clock.restart();
     }
 
-private:
     QTextStream &m_err;
+    const bool m_terminal;
     QElapsedTimer m_clock;
     qint16 m_percent = -1;
     qint16 m_shownPercent = -2;
     QString m_message;
     bool m_pending = false;
+    bool m_shown = false;
 };
 
 // Ctrl-C during a copy answers the engine's next progress report with "abort", so the copy
@@ -332,16 +354,20 @@ int cmdCopy(CommandContext &ctx)
         source = engine->openQuery(from, statementOf(cmd, o, false));
     }
 
-    // The engine reports every few records: a line when the percentage changes, else at most
-    // one a second, and the last report once the copy is done, so a log stays short.
     ProgressLines lines(ctx.err);
     StopOnInterrupt stop;
     const TProgressCallback progress = [&lines, &stop](qint16 percent, const QString &message) {
         lines.report(percent, message);
         return !stop.requested();
     };
-    const qint64 copied = engine->copyTable(*source, request, progress);
-    lines.flush();
+    qint64 copied = 0;
+    try {
+        copied = engine->copyTable(*source, request, progress);
+    } catch (...) {
+        lines.finish(); // the message goes on a line of its own
+        throw;
+    }
+    lines.finish();
     ctx.out << copied << (copied == 1 ? " record" : " records") << " copied into " << to << '\n';
     return 0;
 }

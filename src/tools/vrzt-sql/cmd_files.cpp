@@ -59,6 +59,19 @@ void requireFile(const QString &path)
         throw VrError(QStringLiteral("File not found: %1").arg(path));
 }
 
+// A message about a file names it: the readers' own texts do not always.
+template<typename Read>
+auto namingFile(const QString &path, Read &&read)
+{
+    try {
+        return read();
+    } catch (const VrError &e) {
+        if (e.message().contains(QFileInfo(path).fileName()))
+            throw;
+        throw VrError(QStringLiteral("%1: %2").arg(path, e.message()));
+    }
+}
+
 // The query names its model as the window saved it; when that names the file given on the
 // command line (relative names from the query's folder), the check must see the same path.
 QString modelNameAsQueryHasIt(
@@ -83,9 +96,51 @@ QString modelNameAsQueryHasIt(
         : modelPath;
 }
 
+// Takes in the shipped profile without its "Loading DB model for:" line before every run.
+class QuietPrompt : public TPrompt
+{
+public:
+    void message(const QString &, const QString &, Icon) override { }
+    Button ask(const QString &, const QString &, Buttons, Button defaultButton, Icon) override
+    {
+        return defaultButton;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(const FileRequest &) override { return {}; }
+    QStringList openFileNames(const FileRequest &) override { return {}; }
+    QString saveFileName(const FileRequest &) override { return {}; }
+    std::optional<TColor> chooseColor(TColor, const QString &) override { return std::nullopt; }
+    std::optional<FontDesc> chooseFont(const FontDesc &, const QString &) override
+    {
+        return std::nullopt;
+    }
+};
+
+// The one alias of the model's tables; empty for a model over several aliases (or none).
+QString aliasOfModel(const QString &path)
+{
+    QStringList tables;
+    if (!GetModelTables(TextList::loadFromFile(path).lines(), tables))
+        return QString();
+    QString alias;
+    for (const QString &t : tables) {
+        const qsizetype at = t.indexOf(QLatin1String("=:"));
+        const QString a = t.mid(at + 2).section(u':', 0, 0);
+        if (!alias.isEmpty() && a.compare(alias, Qt::CaseInsensitive) != 0)
+            return QString();
+        alias = a;
+    }
+    return alias;
+}
+
 // The model (and query) loaded as a user-mode window would hold them, with the settings and
-// profile in force.
-void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model)
+// profile in force: --profile, else the shipped profile of the model's alias type. The engine
+// session is opened when the alias's type is needed.
+void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model,
+    std::unique_ptr<TEngineSession> &engine)
 {
     TModelerSettings settings;
     TSettingsFile settingsFile(ctx.prompt);
@@ -94,14 +149,21 @@ void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model)
         settingsFile.setFileName(QFileInfo(a.settings).absoluteFilePath());
         settingsFile.ReadSettings(settings);
     }
+    requireFile(a.model);
     if (!a.profile.isEmpty()) {
         requireFile(a.profile);
         if (!settingsFile.ReadProfile(QFileInfo(a.profile).absoluteFilePath(), settings.Options))
             throw VrError(QStringLiteral("Profile not read: %1").arg(a.profile));
+    } else if (const QString alias = aliasOfModel(a.model); !alias.isEmpty()) {
+        if (!engine)
+            engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
+        const QString shipped = engine->shippedProfile(alias);
+        QuietPrompt quiet;
+        if (!shipped.isEmpty() && !TSettingsFile(quiet).ReadProfile(shipped, settings.Options))
+            throw VrError(QStringLiteral("Profile not read: %1").arg(shipped));
     }
     ApplySettings(model, settings);
-    requireFile(a.model);
-    LoadModelFromFile(model, a.model);
+    namingFile(a.model, [&] { return LoadModelFromFile(model, a.model); });
     if (a.query.isEmpty())
         return;
     requireFile(a.query);
@@ -128,7 +190,8 @@ int cmdSql(CommandContext &ctx)
     const FileArgs a = parseFileArgs(QStringLiteral("sql"), ctx.args);
     TDataModel model(ctx.prompt);
     model.Mode = ztmm_user;
-    loadFiles(ctx, a, model);
+    std::unique_ptr<TEngineSession> engine;
+    loadFiles(ctx, a, model, engine);
     QStringList lines = generate(ctx, model).lines;
     // With values given, the statement as "Run query" sends it; without, as "View SQL" shows it.
     if (!ctx.vars.isEmpty())
@@ -143,10 +206,12 @@ int cmdRunModel(CommandContext &ctx)
     const FileArgs a = parseFileArgs(QStringLiteral("run"), ctx.args);
     TDataModel model(ctx.prompt);
     model.Mode = ztmm_user;
-    loadFiles(ctx, a, model);
+    std::unique_ptr<TEngineSession> engine;
+    loadFiles(ctx, a, model, engine);
     const TGeneratedSQL sql = generate(ctx, model);
     const QStringList lines = SubstituteVariables(sql.lines, model.Options, ctx.prompt);
-    const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
+    if (!engine)
+        engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
     std::unique_ptr<TDataset> data = engine->openQuery(sql.alias, lines);
     CsvWriter(ctx.out, ctx.output.name()).writeAll(*data);
     return 0;

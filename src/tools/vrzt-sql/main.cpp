@@ -18,6 +18,10 @@ Models and queries:
         print the SQL the modeler generates for the query (substituted when --var is given)
   run MODEL.DML [QUERY.QRY] [--settings FILE.INI] [--profile FILE.DBM] [--var NAME=VALUE]...
         run it on the model's alias and write the rows as CSV
+        Without --profile, a model on a SQLite or PostgreSQL alias is written in the dialect
+        of the shipped profile of that type (demo/profiles/SQLITE.DBM, POSTGRESQL.DBM: names
+        in double quotes, $variable values in single quotes), whatever --settings holds;
+        other aliases use the SQL options of --settings (or the built-in defaults).
   tables MODEL.DML          the model's tables (logical name=:alias:table)
   comment MODEL.DML|QUERY.QRY
                             the comment lines and the date of a model or query
