@@ -2,6 +2,7 @@
 
 #include "base/ansicodec.h"
 
+#include <QRegularExpression>
 #include <iconv.h>
 
 namespace {
@@ -79,14 +80,60 @@ CodePage::CodePage(int number)
 {
     if (m_number == 1252 || m_number <= 0) {
         m_number = 1252;
+        m_name = QStringLiteral("1252");
         return;
     }
-    const QByteArray name = "CP" + QByteArray::number(m_number);
-    const iconv_t cd = iconv_open("UTF-8", name.constData());
-    if (cd == iconv_t(-1))
-        m_number = 1252; // a code page the system cannot convert: read as the default
-    else
+    m_name = QString::number(m_number);
+    open("CP" + QByteArray::number(m_number));
+    if (!m_iconv) { // a code page the system cannot convert: read as the default
+        m_number = 1252;
+        m_name = QStringLiteral("1252");
+    }
+}
+
+CodePage::CodePage(QString name, QByteArray iconvName)
+    : m_number(0)
+    , m_name(std::move(name))
+{
+    open(iconvName);
+}
+
+void CodePage::open(const QByteArray &iconvName)
+{
+    const iconv_t cd = iconv_open("UTF-8", iconvName.constData());
+    if (cd != iconv_t(-1))
         m_iconv = cd;
+}
+
+std::unique_ptr<CodePage> CodePage::named(const QString &text)
+{
+    const QString name = text.trimmed().toUpper();
+    if (name == u"UTF-8" || name == u"UTF8")
+        return utf8OrAnsi();
+    // ISO-8859-N in the spellings GIS tools write: "ISO-8859-1", "ISO8859_1", "8859-1", "88591".
+    static const QRegularExpression iso(QStringLiteral("^(?:ISO[-_ ]?)?8859[-_ ]?([0-9]{1,2})$"));
+    const QRegularExpressionMatch m = iso.match(name);
+    if (m.hasMatch()) {
+        const QString iconvName = QStringLiteral("ISO-8859-") + m.captured(1);
+        std::unique_ptr<CodePage> cp(new CodePage(iconvName, iconvName.toLatin1()));
+        return cp->m_iconv ? std::move(cp) : nullptr;
+    }
+    // A Windows or DOS code page by its number: "1252", "CP1252", "ANSI 1252", "OEM 850".
+    static const QRegularExpression numbered(
+        QStringLiteral("^(?:CP|ANSI|OEM|WINDOWS|IBM|DOS)?[-_ ]?([0-9]{3,4})$"));
+    const QRegularExpressionMatch n = numbered.match(name);
+    if (!n.hasMatch())
+        return nullptr;
+    const int number = n.captured(1).toInt();
+    auto cp = std::make_unique<CodePage>(number);
+    return cp->number() == number ? std::move(cp) : nullptr;
+}
+
+std::unique_ptr<CodePage> CodePage::utf8OrAnsi()
+{
+    std::unique_ptr<CodePage> cp(new CodePage(QStringLiteral("UTF-8"), QByteArray()));
+    cp->m_utf8 = true;
+    return cp;
 }
 
 CodePage::~CodePage()
@@ -95,8 +142,57 @@ CodePage::~CodePage()
         iconv_close(iconv_t(m_iconv));
 }
 
+bool CodePage::isMultibyteUtf8(const char *p, qsizetype n)
+{
+    bool multibyte = false;
+    for (qsizetype i = 0; i < n;) {
+        const quint8 c = quint8(p[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        quint32 min = 0;
+        quint32 cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            follow = 1;
+            min = 0x80;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2;
+            min = 0x800;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            follow = 3;
+            min = 0x10000;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + follow >= n)
+            return false;
+        for (int k = 1; k <= follow; ++k) {
+            const quint8 f = quint8(p[i + k]);
+            if ((f & 0xC0) != 0x80)
+                return false;
+            cp = cp << 6 | (f & 0x3F);
+        }
+        // Overlong forms, surrogates and code points past Unicode are no UTF-8.
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        multibyte = true;
+        i += follow + 1;
+    }
+    return multibyte;
+}
+
 QString CodePage::decode(const QByteArray &bytes) const
 {
+    if (m_utf8) {
+        if (isMultibyteUtf8(bytes.constData(), bytes.size()))
+            return QString::fromUtf8(bytes);
+        return AnsiCodec::decode(bytes);
+    }
     if (!m_iconv || bytes.isEmpty())
         return AnsiCodec::decode(bytes);
     QByteArray out(bytes.size() * 4 + 4, Qt::Uninitialized);
@@ -126,5 +222,5 @@ int CodePage::ofDbaseDriver(quint8 driver)
     for (const Driver &d : kDrivers)
         if (d.id == driver)
             return d.codePage;
-    return 1252;
+    return 0;
 }

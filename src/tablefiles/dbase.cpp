@@ -4,10 +4,14 @@
 #include "base/datetext.h"
 #include "binio.h"
 #include "codepage.h"
+#include "decimaltext.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -24,8 +28,6 @@ bool knownVersion(quint8 v)
     switch (v) {
     case 0x02:
     case 0x03:
-    case 0x04:
-    case 0x05:
     case 0x30:
     case 0x31:
     case 0x32:
@@ -33,7 +35,6 @@ bool knownVersion(quint8 v)
     case 0x63:
     case 0x83:
     case 0x8B:
-    case 0x8C:
     case 0x8E:
     case 0xCB:
     case 0xF5:
@@ -43,6 +44,22 @@ bool knownVersion(quint8 v)
         return false;
     }
 }
+
+// FoxPro and FoxBASE keep their memos in .FPT files; Visual FoxPro has field types of its own.
+bool foxProVersion(quint8 v)
+{
+    return v == 0x30 || v == 0x31 || v == 0x32 || v == 0xF5 || v == 0xFB;
+}
+
+bool visualFoxProVersion(quint8 v)
+{
+    return v == 0x30 || v == 0x31 || v == 0x32;
+}
+
+constexpr quint8 kFoxSystemField = 0x01;
+constexpr quint8 kFoxNullable = 0x02;
+constexpr quint8 kFoxBinary = 0x04;
+constexpr qint64 kCodePageSample = 1 << 20;
 
 QByteArray trimmed(const char *p, int n)
 {
@@ -67,52 +84,74 @@ QString fieldTime(const QVariant &v)
 
 // ---- reading ----
 
-DbfReader::DbfReader(const QString &fileName)
+DbfReader::DbfReader(const QString &fileName, const TableReadOptions &options)
     : TableReader(fileName)
     , m_file(fileName)
 {
     if (!m_file.open(QIODevice::ReadOnly))
         fail(m_file.errorString());
-    readHeader();
+    readHeader(options);
     rewind();
 }
 
 DbfReader::~DbfReader() = default;
 
-void DbfReader::readHeader()
+void DbfReader::readHeader(const TableReadOptions &options)
 {
     const QByteArray head = m_file.read(kHeaderSize);
     if (head.size() < kHeaderSize)
         fail(QStringLiteral("the file is too short for a dBase header"));
     m_version = quint8(head[0]);
+    if (m_version == 0x04 || m_version == 0x8C)
+        fail(QStringLiteral("dBase level 7 tables are not supported"));
     if (!knownVersion(m_version))
         fail(QStringLiteral("not a dBase table"));
+    m_fox = foxProVersion(m_version);
+    m_visualFox = visualFoxProVersion(m_version);
     m_recordCount = BinIo::le32(head.constData() + 4);
     m_headerLength = BinIo::le16(head.constData() + 8);
     m_recordLength = BinIo::le16(head.constData() + 10);
     m_languageDriver = quint8(head[29]);
-    m_codec = std::make_unique<CodePage>(CodePage::ofDbaseDriver(m_languageDriver));
     if (m_headerLength < kHeaderSize + 1 || m_recordLength < 1)
         fail(QStringLiteral("the header is damaged"));
     if (m_file.size() < m_headerLength)
         fail(QStringLiteral("the file is truncated"));
+    chooseCodePage(options);
 
     const QByteArray descriptors = m_file.read(m_headerLength - kHeaderSize);
     int offset = 1;
+    int bit = 0;
     for (int pos = 0; pos + kDescriptorSize <= descriptors.size() && descriptors[pos] != '\r';
          pos += kDescriptorSize) {
         const char *d = descriptors.constData() + pos;
         const QString name = m_codec->decode(QByteArray(d, qstrnlen(d, 11)));
-        DbfFieldDescriptor desc { d[11], quint8(d[16]), quint8(d[17]) };
-        const TFieldDef def
-            = TableFieldTypes::fromDbase(name, desc.type, desc.length, desc.decimals);
+        const DbfFieldDescriptor desc { d[11], quint8(d[16]), quint8(d[17]) };
+        const quint8 flags = m_visualFox ? quint8(d[18]) : 0;
+        if (desc.length < 1 || name.isEmpty())
+            fail(QStringLiteral("the field descriptors are damaged"));
+        if (flags & kFoxSystemField) {
+            if (desc.type == '0') { // the null flags of the fields that take NULL
+                m_nullFlagsOffset = offset;
+                m_nullFlagsLength = desc.length;
+            }
+            offset += desc.length;
+            continue;
+        }
+        const TFieldDef def = m_fox
+            ? TableFieldTypes::fromFoxPro(name, desc.type, desc.length, desc.decimals, flags)
+            : TableFieldTypes::fromDbase(name, desc.type, desc.length, desc.decimals);
         if (def.type == ftUnknown)
             fail(QStringLiteral("field %1 has the unsupported type '%2'")
                      .arg(name, QString(QLatin1Char(desc.type))));
-        if (desc.length < 1 || name.isEmpty())
-            fail(QStringLiteral("the field descriptors are damaged"));
+        Layout layout { offset };
+        layout.binary = flags & kFoxBinary;
+        // A varchar's length bit comes before its null bit.
+        if (m_visualFox && (desc.type == 'V' || desc.type == 'Q'))
+            layout.lengthBit = bit++;
+        if (flags & kFoxNullable)
+            layout.nullBit = bit++;
         m_descs.append(desc);
-        m_offsets.append(offset);
+        m_layout.append(layout);
         m_fields.append(def);
         offset += desc.length;
     }
@@ -120,9 +159,80 @@ void DbfReader::readHeader()
         fail(QStringLiteral("the table has no fields"));
     if (offset > m_recordLength)
         fail(QStringLiteral("the fields do not fit the record length"));
+    if (bit > m_nullFlagsLength * 8 || m_nullFlagsOffset + m_nullFlagsLength > m_recordLength)
+        fail(QStringLiteral("the field descriptors are damaged"));
     const qint64 needed = m_headerLength + m_recordCount * qint64(m_recordLength);
     if (m_file.size() < needed)
         fail(QStringLiteral("the file is truncated (%1 records announced)").arg(m_recordCount));
+}
+
+void DbfReader::chooseCodePage(const TableReadOptions &options)
+{
+    if (const int named = CodePage::ofDbaseDriver(m_languageDriver)) {
+        m_codec = std::make_unique<CodePage>(named);
+        m_codePageRule = CodePageRule::Header;
+        return;
+    }
+    // GIS tools write the code page into a .CPG file beside the table.
+    const QString cpg = companionFile(fileName(), QStringLiteral("CPG"));
+    QFile file(cpg);
+    if (file.open(QIODevice::ReadOnly)) {
+        if (auto codec = CodePage::named(QString::fromLatin1(file.read(64)))) {
+            m_codec = std::move(codec);
+            m_codePageRule = CodePageRule::CpgFile;
+            m_codePageFile = cpg;
+            return;
+        }
+    }
+    if (!options.codePage.isEmpty()) {
+        if (auto codec = CodePage::named(options.codePage)) {
+            m_codec = std::move(codec);
+            m_codePageRule = CodePageRule::Alias;
+            return;
+        }
+    }
+    // LibreOffice writes UTF-8 and names no code page.
+    m_codec = CodePage::utf8OrAnsi();
+    m_codePageRule = CodePageRule::Unnamed;
+}
+
+QString DbfReader::codePageName() const
+{
+    return m_codec->name();
+}
+
+QString DbfReader::codePageNote()
+{
+    switch (m_codePageRule) {
+    case CodePageRule::Header:
+        return {};
+    case CodePageRule::CpgFile:
+        return QStringLiteral("code page %1, named by %2")
+            .arg(codePageName(), QFileInfo(m_codePageFile).fileName());
+    case CodePageRule::Alias:
+        return QStringLiteral("code page %1, named by the alias").arg(codePageName());
+    case CodePageRule::Unnamed:
+        break;
+    }
+    // The rule that reads such a table decides text by text; this tells what its text is.
+    bool utf8 = false;
+    rewind();
+    const qint64 last = qMin<qint64>(m_recordCount, kCodePageSample / m_recordLength + 1);
+    while (m_position < last && next()) {
+        for (int i = 0; i < m_descs.size(); ++i) {
+            const QByteArray text = textBytes(i);
+            if (std::all_of(text.begin(), text.end(), [](char c) { return quint8(c) < 0x80; }))
+                continue;
+            if (!CodePage::isMultibyteUtf8(text.constData(), text.size())) {
+                rewind();
+                return QStringLiteral("code page 1252, the default: its text is not UTF-8");
+            }
+            utf8 = true;
+        }
+    }
+    rewind();
+    return utf8 ? QStringLiteral("UTF-8, as its text is")
+                : QStringLiteral("code page 1252, the default; text in UTF-8 reads as UTF-8");
 }
 
 void DbfReader::rewind()
@@ -170,39 +280,77 @@ qint64 DbfReader::liveRecordCount()
     return live;
 }
 
-QVariant DbfReader::value(int field) const
+QByteArray DbfReader::textBytes(int field) const
 {
-    if (!m_record || field < 0 || field >= m_descs.size())
-        return {};
     const DbfFieldDescriptor &desc = m_descs[field];
-    const char *p = m_record + m_offsets[field];
-    switch (desc.type) {
-    case 'C': {
-        QByteArray raw(p, desc.length);
-        int n = raw.size();
-        while (n > 0 && (raw[n - 1] == ' ' || raw[n - 1] == '\0'))
+    const Layout &layout = m_layout[field];
+    const char *p = m_record + layout.offset;
+    if (desc.type == 'C') {
+        int n = desc.length;
+        while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0'))
             --n;
-        if (n == 0)
-            return {};
-        return m_codec->decode(raw.left(n));
+        return QByteArray(p, n);
     }
-    case 'N':
-    case 'F': {
-        const QByteArray t = trimmed(p, desc.length);
-        if (t.isEmpty() || t.startsWith('*'))
-            return {};
-        bool ok = false;
-        if (m_fields[field].type == ftFloat) {
-            const double d = QByteArray(t).replace(',', '.').toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
-        }
+    if (desc.type == 'V' || desc.type == 'Q') {
+        const int n = flagSet(layout.lengthBit) ? qMin<int>(quint8(p[desc.length - 1]), desc.length)
+                                                : desc.length;
+        return QByteArray(p, n);
+    }
+    return {};
+}
+
+bool DbfReader::flagSet(int bit) const
+{
+    return bit >= 0 && (quint8(m_record[m_nullFlagsOffset + bit / 8]) >> (bit % 8)) & 1;
+}
+
+QVariant DbfReader::number(int field, const QByteArray &stored, bool exact) const
+{
+    const QByteArray t = trimmed(stored.constData(), int(stored.size()));
+    if (t.isEmpty() || t.startsWith('*'))
+        return {};
+    bool ok = false;
+    const int type = m_fields[field].type;
+    if (type == ftSmallint || type == ftInteger) {
         const qint64 i = t.toLongLong(&ok);
         if (!ok)
             return {};
         if (i >= INT_MIN && i <= INT_MAX)
             return int(i);
-        return i;
+        return qlonglong(i);
     }
+    // A decimal keeps its digits; a number with an exponent (F fields) is a double.
+    const QByteArray digits = DecimalText::canonical(QByteArray(t).replace(',', '.'));
+    if (digits.isEmpty()) {
+        const double d = QByteArray(t).replace(',', '.').toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    return exact ? QVariant(QString::fromLatin1(digits)) : DecimalText::value(digits);
+}
+
+QVariant DbfReader::value(int field) const
+{
+    if (!m_record || field < 0 || field >= m_descs.size())
+        return {};
+    const DbfFieldDescriptor &desc = m_descs[field];
+    const Layout &layout = m_layout[field];
+    if (flagSet(layout.nullBit))
+        return {};
+    const char *p = m_record + layout.offset;
+    switch (desc.type) {
+    case 'C':
+    case 'V':
+    case 'Q': {
+        const QByteArray bytes = textBytes(field);
+        if (desc.type == 'C' && bytes.isEmpty())
+            return {};
+        if (desc.type == 'Q' || layout.binary)
+            return desc.type == 'C' ? QByteArray(p, desc.length) : bytes;
+        return m_codec->decode(bytes);
+    }
+    case 'N':
+    case 'F':
+        return number(field, QByteArray::fromRawData(p, desc.length), false);
     case 'D': {
         const QByteArray t = trimmed(p, desc.length);
         const QDate d = QDate::fromString(QString::fromLatin1(t), u"yyyyMMdd");
@@ -224,20 +372,56 @@ QVariant DbfReader::value(int field) const
             return {};
         }
     default:
-        return memo(QByteArray(p, desc.length), desc.type);
+        break;
     }
+    if (m_visualFox && desc.length == 8 && (desc.type == 'B' || desc.type == 'Y' || desc.type == 'T')) {
+        const quint64 bits = qFromLittleEndian<quint64>(p);
+        if (desc.type == 'B')
+            return BinIo::bitsDouble(bits);
+        if (desc.type == 'Y')
+            return DecimalText::value(DecimalText::ofScaled(qint64(bits), 4));
+        const qint64 day = BinIo::le32(p);
+        const qint64 ms = BinIo::le32(p + 4);
+        if (day == 0 || ms >= 86400000)
+            return {};
+        return QDateTime(QDate::fromJulianDay(day), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    }
+    if (m_visualFox && desc.type == 'I' && desc.length == 4)
+        return int(qint32(BinIo::le32(p)));
+    return memo(field, QByteArray(p, desc.length));
 }
 
 QVariant DbfReader::sqlValue(int field) const
 {
-    if (m_record && field >= 0 && field < m_descs.size() && m_descs[field].type == 'D') {
-        const QVariant d = value(field);
-        return d.isNull() ? d : QVariant(isoDateText(d.toDate().toJulianDay()));
-    }
+    if (!m_record || field < 0 || field >= m_descs.size())
+        return {};
+    const char type = m_descs[field].type;
+    if (type != 'D' && type != 'T')
+        return value(field);
+    const QVariant v = value(field);
+    if (v.isNull())
+        return v;
+    if (type == 'D')
+        return isoDateText(v.toDate().toJulianDay());
+    const char *p = m_record + m_layout[field].offset;
+    return QString(isoDateText(BinIo::le32(p)) + u' ' + isoTimeText(BinIo::le32(p + 4)));
+}
+
+QVariant DbfReader::exactValue(int field) const
+{
+    if (!m_record || field < 0 || field >= m_descs.size() || flagSet(m_layout[field].nullBit))
+        return value(field);
+    const char type = m_descs[field].type;
+    const char *p = m_record + m_layout[field].offset;
+    if (type == 'N' || type == 'F')
+        return number(field, QByteArray::fromRawData(p, m_descs[field].length), true);
+    if (type == 'Y' && m_visualFox)
+        return QString::fromLatin1(
+            DecimalText::ofScaled(qint64(qFromLittleEndian<quint64>(p)), 4));
     return value(field);
 }
 
-QVariant DbfReader::memo(const QByteArray &pointer, char type) const
+QVariant DbfReader::memo(int field, const QByteArray &pointer) const
 {
     quint32 block = 0;
     if (pointer.size() == 4) {
@@ -254,31 +438,56 @@ QVariant DbfReader::memo(const QByteArray &pointer, char type) const
     if (block == 0)
         return {};
     const QByteArray data = memoBytes(block);
-    if (type == 'M')
+    if (m_fields[field].type == ftMemo)
         return m_codec->decode(data);
     return data;
 }
 
+void DbfReader::openMemo() const
+{
+    // A table's memo file is the one of its format; the other kind is taken where only it is
+    // there (tools that write a dBase version byte beside a FoxPro memo file).
+    const QString own = companionFile(fileName(), m_fox ? QStringLiteral("FPT") : QStringLiteral("DBT"));
+    const QString other = companionFile(fileName(), m_fox ? QStringLiteral("DBT") : QStringLiteral("FPT"));
+    const QString path = !QFileInfo::exists(own) && QFileInfo::exists(other) ? other : own;
+    auto memo = std::make_unique<QFile>(path);
+    if (!memo->open(QIODevice::ReadOnly))
+        fail(QStringLiteral("its memo file %1 cannot be opened")
+                 .arg(QDir::toNativeSeparators(memo->fileName())));
+    m_fptMemo = QFileInfo(path).suffix().compare(u"FPT", Qt::CaseInsensitive) == 0;
+    m_memoBlockSize = kMemoBlock;
+    if (m_fptMemo) {
+        // FoxPro: the block size, big-endian, at byte 6 of the header.
+        memo->seek(6);
+        const QByteArray b = memo->read(2);
+        m_memoBlockSize = b.size() == 2 ? qMax<int>(BinIo::be16(b.constData()), 1) : 0;
+        if (m_memoBlockSize == 0)
+            fail(QStringLiteral("its memo file %1 is damaged")
+                     .arg(QDir::toNativeSeparators(memo->fileName())));
+    } else if (m_version != 0x83) {
+        memo->seek(20);
+        const QByteArray b = memo->read(2);
+        if (b.size() == 2 && BinIo::le16(b.constData()) >= 32)
+            m_memoBlockSize = BinIo::le16(b.constData());
+    }
+    m_memo = std::move(memo);
+}
+
 QByteArray DbfReader::memoBytes(quint32 block) const
 {
-    if (!m_memo) {
-        auto memo = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("DBT")));
-        if (!memo->open(QIODevice::ReadOnly))
-            fail(QStringLiteral("its memo file %1 cannot be opened").arg(memo->fileName()));
-        m_memo = std::move(memo);
-        m_memoBlockSize = kMemoBlock;
-        if (m_version != 0x83) {
-            m_memo->seek(20);
-            const QByteArray b = m_memo->read(2);
-            if (b.size() == 2 && BinIo::le16(b.constData()) >= 32)
-                m_memoBlockSize = BinIo::le16(b.constData());
-        }
-    }
-    const int blockSize = m_memoBlockSize;
-    const qint64 start = qint64(block) * blockSize;
+    if (!m_memo)
+        openMemo();
+    const qint64 start = qint64(block) * m_memoBlockSize;
     if (start >= m_memo->size() || !m_memo->seek(start))
         fail(QStringLiteral("a memo lies beyond the end of the memo file"));
     const QByteArray head = m_memo->read(8);
+    if (m_fptMemo) {
+        // A FoxPro memo: its type (picture, text, object) and its length, both big-endian.
+        const qint64 length = head.size() == 8 ? qint64(BinIo::be32(head.constData() + 4)) : -1;
+        if (length < 0 || length > kMaxMemo || start + 8 + length > m_memo->size())
+            fail(QStringLiteral("a memo in the memo file is damaged"));
+        return m_memo->read(length);
+    }
     if (head.size() == 8 && quint8(head[0]) == 0xFF && quint8(head[1]) == 0xFF && head[2] == 0x08
         && head[3] == 0x00) {
         const qint64 length = qint64(BinIo::le32(head.constData() + 4)) - 8;

@@ -51,6 +51,35 @@ TFieldDef fromDbase(const QString &name, char type, int length, int decimals)
     }
 }
 
+TFieldDef fromFoxPro(const QString &name, char type, int length, int decimals, quint8 flags)
+{
+    const bool binary = flags & 0x04;
+    switch (type) {
+    case 'C':
+        return binary ? TFieldDef { name, ftBytes, length } : TFieldDef { name, ftString, length };
+    case 'M':
+        return { name, binary ? ftBlob : ftMemo, 0 };
+    case 'W':
+        return { name, ftBlob, 0 };
+    case 'P':
+        return { name, ftGraphic, 0 };
+    case 'I':
+        return { name, (flags & 0x0C) == 0x0C ? ftAutoInc : ftInteger, 0 };
+    case 'B':
+        return { name, ftFloat, 0 };
+    case 'Y':
+        return { name, ftCurrency, 0 };
+    case 'T':
+        return { name, ftDateTime, 0 };
+    case 'V':
+        return { name, binary ? ftVarBytes : ftString, length };
+    case 'Q':
+        return { name, ftVarBytes, length };
+    default:
+        return fromDbase(name, type, length, decimals);
+    }
+}
+
 std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size)
 {
     switch (type) {

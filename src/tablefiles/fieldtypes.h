@@ -50,6 +50,14 @@ enum PxType : quint8 {
 //
 // * values beyond 32 bits (up to 11 digits) read as 64-bit integers.
 //
+//   FoxPro and Visual FoxPro (memos in the .FPT file) read as dBase, and besides:
+//          C(n) binary               12 bytes, n        I integer                 3 integer
+//          M binary, W blob          15 blob            I autoincrement          14 autoinc
+//          G general                 20 dBase OLE       B double                  6 float
+//          P picture                 17 graphic         Y currency                7 currency
+//          V(n) varchar               1 string, n       T date-time              11 date-time
+//          V(n) binary, Q(n)         13 varbytes, n     0 null flags: hidden, not a field
+//
 // Writing (ordinal -> native) uses the reverse of these rows; where a format has no such type
 // the nearest one that keeps every value is used:
 //
@@ -94,6 +102,8 @@ struct PxFieldDescriptor
 
 namespace TableFieldTypes {
 TFieldDef fromDbase(const QString &name, char type, int length, int decimals);
+// flags: a Visual FoxPro field's flags (0x04 binary, 0x0C autoincrement).
+TFieldDef fromFoxPro(const QString &name, char type, int length, int decimals, quint8 flags);
 std::optional<TFieldDef> fromParadox(const QString &name, quint8 type, int size);
 
 // std::nullopt when the level of the format cannot hold the type.

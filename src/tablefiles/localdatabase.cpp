@@ -260,10 +260,14 @@ QString LocalDatabase::findTableFile(const QString &folder, const QString &table
     const QStringList candidates = hasExtension
         ? QStringList { table }
         : QStringList { table + u".DB", table + u".DBF", table + u".TXT", table + u".ASC" };
-    for (const QString &candidate : candidates)
+    for (const QString &candidate : candidates) {
+        // The name as written wins over another spelling of it ("VEN.DBF" beside "ven.dbf").
+        if (files.contains(candidate))
+            return dir.filePath(candidate);
         for (const QString &file : files)
             if (file.compare(candidate, Qt::CaseInsensitive) == 0)
                 return dir.filePath(file);
+    }
     return {};
 }
 

@@ -43,7 +43,8 @@ public:
     sqlite3_stmt *prepare(const QString &sql);
 
     // The file a local table reference stands for: an exact file name, or a bare name with
-    // .DB, .DBF, .TXT or .ASC, without regard to case; empty when there is none.
+    // .DB, .DBF, .TXT or .ASC, without regard to case (a file spelt as the reference is spelt
+    // first); empty when there is none.
     QString findTableFile(const QString &table) const { return findTableFile(m_folder, table); }
     static QString findTableFile(const QString &folder, const QString &table);
 

@@ -4,6 +4,7 @@
 #include "base/datetext.h"
 #include "binio.h"
 #include "codepage.h"
+#include "decimaltext.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -83,8 +84,11 @@ std::optional<qint16> getShort(const char *p)
     return qint16(v ^ 0x8000u);
 }
 
-// The number of a BCD field; std::nullopt for a nibble that is no digit.
-std::optional<double> bcdValue(const char *p, int decimals)
+// A BCD field as its digits, the field's decimals after the point; a null QVariant for a
+// field whose digits are damaged. Paradox converts through a double and fills the nibbles
+// past the 20 digits that gives with values that are no digits: such a field stands for the
+// double of its leading digits. exact: the shortest text of the value instead of the value.
+QVariant bcdValue(const char *p, int decimals, bool exact)
 {
     const bool negative = !(quint8(p[0]) & 0x80);
     const quint8 flip = negative ? 0x0F : 0x00;
@@ -92,17 +96,27 @@ std::optional<double> bcdValue(const char *p, int decimals)
     int n = 0;
     if (negative)
         text[n++] = '-';
-    for (int i = 2; i < 34; ++i) {
+    bool viaDouble = false;
+    int i = 2;
+    for (; i < 34; ++i) {
         const quint8 byte = quint8(p[i / 2]);
         const quint8 nibble = ((i % 2) ? byte & 0x0F : byte >> 4) ^ flip;
-        if (nibble > 9)
-            return std::nullopt;
         if (i == 34 - decimals)
             text[n++] = '.';
+        if (nibble > 9) {
+            viaDouble = true;
+            break;
+        }
         text[n++] = char('0' + nibble);
     }
-    text[n] = 0;
-    return std::strtod(text, nullptr);
+    const QByteArray digits = DecimalText::canonical(QByteArray(text, n));
+    if (digits.isEmpty() || i == 2)
+        return {};
+    if (viaDouble) {
+        const double d = std::strtod(digits.constData(), nullptr);
+        return exact ? QVariant(QString::fromLatin1(DecimalText::ofDouble(d))) : QVariant(d);
+    }
+    return exact ? QVariant(QString::fromLatin1(digits)) : DecimalText::value(digits);
 }
 
 // text: a decimal number, its sign first when negative, at most `decimals` after the point.
@@ -209,7 +223,8 @@ void PxReader::readHeader()
         if (!def)
             fail(QStringLiteral("field %1 has the unknown type %2").arg(name).arg(desc.type));
         const int length = TableFieldTypes::paradoxLength(desc);
-        if (length < 1 || (TableFieldTypes::isParadoxBlob(desc.type) && length <= 10)
+        // A blob field of size 10 keeps none of its data in the record.
+        if (length < 1 || (TableFieldTypes::isParadoxBlob(desc.type) && length < 10)
             || (desc.type == pxBcd && desc.size > 32))
             fail(QStringLiteral("field %1 has a damaged size").arg(name));
         m_descs.append(desc);
@@ -219,7 +234,8 @@ void PxReader::readHeader()
     }
     if (offset != m_recordSize)
         fail(QStringLiteral("the fields do not match the record size"));
-    m_physicalBlocks = (m_file.size() - m_headerSize) / m_blockSize;
+    // Paradox ends the file where the last block's records end, short of a whole block.
+    m_physicalBlocks = (m_file.size() - m_headerSize + m_blockSize - 1) / m_blockSize;
 }
 
 void PxReader::rewind()
@@ -241,7 +257,7 @@ bool PxReader::loadBlock(quint16 block)
     if (++m_blocksVisited > m_physicalBlocks)
         fail(QStringLiteral("the data blocks form a loop"));
     // Blocks are read in runs: a table written in one go chains them in file order.
-    if (block < m_runFirst || block >= m_runFirst + m_run.size() / m_blockSize) {
+    if (block < m_runFirst || block >= m_runFirst + (m_run.size() + m_blockSize - 1) / m_blockSize) {
         const qint64 count = qMin<qint64>(kReadAhead, m_physicalBlocks - block + 1);
         if (!m_file.seek(m_headerSize + qint64(block - 1) * m_blockSize))
             fail(m_file.errorString());
@@ -250,10 +266,12 @@ bool PxReader::loadBlock(quint16 block)
         const qint64 got = m_file.read(m_run.data(), m_run.size());
         m_run.resize(qMax<qint64>(got, 0));
         m_runFirst = block;
-        if (m_run.size() < m_blockSize)
-            fail(QStringLiteral("the file is truncated"));
     }
-    m_block = m_run.constData() + qint64(block - m_runFirst) * m_blockSize;
+    const qint64 at = qint64(block - m_runFirst) * m_blockSize;
+    const qint64 present = qMin<qint64>(m_blockSize, m_run.size() - at);
+    if (present < kBlockHead)
+        fail(QStringLiteral("the file is truncated (data block %1 is missing)").arg(block));
+    m_block = m_run.constData() + at;
     m_nextBlock = BinIo::le16(m_block);
     const int used = qint16(BinIo::le16(m_block + 4));
     if (used < 0) {
@@ -262,6 +280,8 @@ bool PxReader::loadBlock(quint16 block)
         m_inBlock = used / m_recordSize + 1;
         if (used % m_recordSize || kBlockHead + m_inBlock * m_recordSize > m_blockSize)
             fail(QStringLiteral("data block %1 is damaged").arg(block));
+        if (kBlockHead + m_inBlock * m_recordSize > present)
+            fail(QStringLiteral("the file is truncated (data block %1 is cut short)").arg(block));
     }
     m_index = 0;
     return true;
@@ -332,12 +352,8 @@ QVariant PxReader::value(int field) const
         if (*p == 0)
             return {};
         return bool(quint8(*p) & 0x7F);
-    case pxBcd: {
-        if (*p == 0)
-            return {};
-        const auto d = bcdValue(p, desc.size);
-        return d ? QVariant(*d) : QVariant();
-    }
+    case pxBcd:
+        return *p == 0 ? QVariant() : bcdValue(p, desc.size, false);
     case pxBytes:
         if (allZero(p, length))
             return {};
@@ -345,6 +361,15 @@ QVariant PxReader::value(int field) const
     default:
         return blob(field, p, length);
     }
+}
+
+QVariant PxReader::exactValue(int field) const
+{
+    if (m_record && field >= 0 && field < m_descs.size() && m_descs[field].type == pxBcd) {
+        const char *p = m_record + m_offsets[field];
+        return *p == 0 ? QVariant() : bcdValue(p, m_descs[field].size, true);
+    }
+    return value(field);
 }
 
 QVariant PxReader::sqlValue(int field) const

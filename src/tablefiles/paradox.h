@@ -20,6 +20,7 @@ public:
     bool next() override;
     QVariant value(int field) const override;
     QVariant sqlValue(int field) const override;
+    QVariant exactValue(int field) const override;
 
     const QList<PxFieldDescriptor> &descs() const { return m_descs; }
     int fileVersion() const { return m_fileVersion; }

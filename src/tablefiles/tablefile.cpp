@@ -22,11 +22,12 @@ std::optional<TableFormat> tableFormatOf(const QString &fileName)
     return std::nullopt;
 }
 
-std::unique_ptr<TableReader> openTableFile(const QString &fileName)
+std::unique_ptr<TableReader> openTableFile(
+    const QString &fileName, const TableReadOptions &options)
 {
     switch (tableFormatOf(fileName).value_or(TableFormat::Ascii)) {
     case TableFormat::DBase:
-        return std::make_unique<DbfReader>(fileName);
+        return std::make_unique<DbfReader>(fileName, options);
     case TableFormat::Paradox:
         return std::make_unique<PxReader>(fileName);
     case TableFormat::Ascii:
@@ -144,15 +145,14 @@ QString companionFile(const QString &tableFile, const QString &extension)
 {
     const QFileInfo info(tableFile);
     const QString base = info.path() + u'/' + info.completeBaseName() + u'.';
-    const QString upper = base + extension.toUpper();
-    const QString lower = base + extension.toLower();
-    if (QFileInfo::exists(upper))
-        return upper;
-    if (QFileInfo::exists(lower))
-        return lower;
     const QString suffix = info.suffix();
     const bool lowerCase = !suffix.isEmpty() && suffix == suffix.toLower();
-    return lowerCase ? lower : upper;
+    // The extension in the case of the table's first: "ven.dbf" and "VEN.DBF" may both be there.
+    const QString same = base + (lowerCase ? extension.toLower() : extension.toUpper());
+    const QString other = base + (lowerCase ? extension.toUpper() : extension.toLower());
+    if (!QFileInfo::exists(same) && QFileInfo::exists(other))
+        return other;
+    return same;
 }
 
 QStringList fitFieldNames(const QStringList &names, int maxLength)

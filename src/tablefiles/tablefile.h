@@ -14,7 +14,8 @@
 //
 // Values are null QVariants for NULL; otherwise QString (strings, memos), int (smallint,
 // integer, word, auto-increment), bool, double (float, currency, BCD), QDate, QTime, QDateTime
-// and QByteArray (bytes, blobs, graphics, OLE).
+// and QByteArray (bytes, blobs, graphics, OLE). A decimal that a double cannot give back digit
+// for digit is a 64-bit integer when whole, else its text.
 
 // A table file that cannot be read or written; the message names the file.
 class TableFileError : public EngineError
@@ -48,6 +49,8 @@ public:
     // "13:45:10.250", "2024-03-07 13:45:10"), the form SQLite compares and sorts; readers
     // override it to skip building date objects.
     virtual QVariant sqlValue(int field) const;
+    // The value as a copy writes it: decimals as the shortest text of their digits.
+    virtual QVariant exactValue(int field) const { return value(field); }
 
 protected:
     explicit TableReader(QString fileName)
@@ -70,8 +73,18 @@ QString isoTimeText(qint64 msecs);
 // to case by a number at the end.
 QStringList fitFieldNames(const QStringList &names, int maxLength);
 
+// How files are read where they do not say it themselves.
+struct TableReadOptions
+{
+    // The code page of dBase tables whose header names none and that have no .CPG file beside
+    // them ("UTF-8", "1252", "850", "ISO-8859-2"); empty: UTF-8 where a text is UTF-8, else
+    // Windows-1252.
+    QString codePage;
+};
+
 // Opens a table file by its extension (.DBF, .DB, .TXT or .ASC).
-std::unique_ptr<TableReader> openTableFile(const QString &fileName);
+std::unique_ptr<TableReader> openTableFile(
+    const QString &fileName, const TableReadOptions &options = {});
 
 class TableWriter
 {
@@ -118,5 +131,5 @@ private:
 };
 
 // The memo file beside a table file ("CUSTOMER.DB" -> "CUSTOMER.MB"), keeping the case of the
-// table's extension; an existing file of either case is preferred.
+// table's extension; an existing file of the other case is taken when there is none of that.
 QString companionFile(const QString &tableFile, const QString &extension);

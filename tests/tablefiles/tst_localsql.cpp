@@ -304,7 +304,7 @@ void TstLocalSql::errorsNameTheProblem_data()
            "write ORDERS.\"SALEDATE\" for the column or 'SALEDATE' for the text";
     QTest::addRow("damaged file during the scan")
         << "SELECT COUNT(*) FROM BROKEN"
-        << "Cannot read table %1: the file is truncated (data block 1 is missing)";
+        << "Cannot read table %1: the file is truncated (data block 1 is cut short)";
 }
 
 void TstLocalSql::errorsNameTheProblem()
@@ -316,7 +316,9 @@ void TstLocalSql::errorsNameTheProblem()
     QFile::copy(dir.filePath("CUSTOMER.DB"), dir.filePath("BROKEN.DB"));
     QFile broken(dir.filePath("BROKEN.DB"));
     broken.open(QIODevice::ReadWrite);
-    broken.resize(broken.size() - 10);
+    const QByteArray head = broken.read(4);
+    // Into the first record: a last block may end where its records end, not before.
+    broken.resize((quint8(head[2]) | quint8(head[3]) << 8) + 6 + 10);
     broken.close();
     LocalDatabase db(dir.path());
     try {

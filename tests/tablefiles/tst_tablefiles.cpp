@@ -537,8 +537,8 @@ void TstTableFiles::damagedFiles_data()
                                        << "not a Paradox table";
     QTest::addRow("Paradox cut in the header") << px << "truncate:1000"
                                                << "the file is truncated";
-    QTest::addRow("Paradox cut in the data") << px << "truncate:-100"
-                                             << "the file is truncated (data block 1 is missing)";
+    QTest::addRow("Paradox cut in the data") << px << "truncate:-4000"
+                                             << "the file is truncated (data block 1 is cut short)";
     QTest::addRow("Paradox block loop") << px << "loop"
                                         << "the data blocks form a loop";
     QTest::addRow("Paradox record size mismatch") << px << "poke:0:07,00"
