@@ -313,11 +313,8 @@ QVariant DbfReader::number(int field, const QByteArray &stored, bool exact) cons
     const int type = m_fields[field].type;
     if (type == ftSmallint || type == ftInteger) {
         const qint64 i = t.toLongLong(&ok);
-        if (!ok)
-            return {};
-        if (i >= INT_MIN && i <= INT_MAX)
-            return int(i);
-        return qlonglong(i);
+        if (ok)
+            return i >= INT_MIN && i <= INT_MAX ? QVariant(int(i)) : QVariant(qlonglong(i));
     }
     // A decimal keeps its digits; a number with an exponent (F fields) is a double.
     const QByteArray digits = DecimalText::canonical(QByteArray(t).replace(',', '.'));

@@ -31,7 +31,7 @@ enum PxType : quint8 {
 //
 //   dBase  C(n)                       1 string, n        Paradox A alpha (n)        1 string, n
 //          N(n,0), n <= 4             2 smallint                 D date             9 date
-//          N(n,0), 5 <= n <= 11       3 integer*                 S short            2 smallint
+//          N(n,0), 5 <= n <= 20       3 integer*                 S short            2 smallint
 //          N(n,d) otherwise, F(n,d)   6 float                    I long             3 integer
 //          D date                     9 date                     $ money            7 currency
 //          L logical                  5 boolean                  N number           6 float
@@ -48,7 +48,7 @@ enum PxType : quint8 {
 //          TIMESTAMP                 11 date-time                Y bytes (n)      12 bytes, n
 //          BOOL                       5 boolean
 //
-// * values beyond 32 bits (up to 11 digits) read as 64-bit integers.
+// * values beyond 32 bits read as 64-bit integers, and one beyond 64 bits as its text.
 //
 //   FoxPro and Visual FoxPro (memos in the .FPT file) read as dBase, and besides:
 //          C(n) binary               12 bytes, n        I integer                 3 integer

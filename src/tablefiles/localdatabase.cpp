@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -19,7 +20,16 @@ struct SourceTable
     RecordSourceFactory factory;
     qint64 rows = 0;
     quint64 *columnsUsed = nullptr; // SQLite's colUsed of every plan, or-ed
+    // The source of a joined table's copy: a decimal beyond a double, which the copy's
+    // numeric column would round, goes in as a blob of its text.
+    bool forCopy = false;
+    QList<int> types;
 };
+
+bool isDecimalType(int type)
+{
+    return type == ftFloat || type == ftBCD || type == ftCurrency;
+}
 
 struct SourceCursor
 {
@@ -97,6 +107,7 @@ struct SourceModule
     {
         auto *owner = static_cast<LocalDatabase *>(aux);
         const int number = argc > 3 ? atoi(argv[3]) : 0;
+        const bool forCopy = argc > 4 && std::strcmp(argv[4], "copy") == 0;
         const auto factory = owner->m_factories.value(number);
         if (!factory) {
             *error = sqlite3_mprintf("no record source %d", number);
@@ -115,6 +126,9 @@ struct SourceModule
             }
             auto *table = new SourceTable;
             table->factory = factory;
+            table->forCopy = forCopy;
+            for (const TFieldDef &f : reader->fields())
+                table->types.append(f.type);
             table->rows = reader->recordCount();
             table->columnsUsed = &owner->m_columnsUsed[number];
             owner->m_rows[number] = table->rows;
@@ -188,8 +202,16 @@ struct SourceModule
     static int column(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int i)
     {
         auto *cursor = reinterpret_cast<SourceCursor *>(cur);
+        const auto *table = reinterpret_cast<const SourceTable *>(cur->pVtab);
         try {
-            resultValue(ctx, cursor->reader->sqlValue(i));
+            const QVariant v = cursor->reader->sqlValue(i);
+            if (table->forCopy && v.metaType().id() == QMetaType::QString
+                && isDecimalType(table->types.value(i))) {
+                const QByteArray digits = v.toString().toLatin1();
+                sqlite3_result_blob(ctx, digits.constData(), int(digits.size()), SQLITE_TRANSIENT);
+                return SQLITE_OK;
+            }
+            resultValue(ctx, v);
             return SQLITE_OK;
         } catch (const VrError &e) {
             sqlite3_result_error(ctx, e.what(), -1);
@@ -226,8 +248,9 @@ struct SourceModule
     }
 };
 
-LocalDatabase::LocalDatabase(QString folder)
+LocalDatabase::LocalDatabase(QString folder, TableReadOptions options)
     : m_folder(std::move(folder))
+    , m_options(std::move(options))
 {
     if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
         != SQLITE_OK)
@@ -282,7 +305,7 @@ LocalDatabase::Source &LocalDatabase::source(const LocalTableRef &ref)
         const QString file = findTableFile(ref.table);
         if (file.isEmpty())
             throw EngineError(QStringLiteral("Table does not exist: %1").arg(ref.table));
-        factory = [file] { return openTableFile(file); };
+        factory = [file, options = m_options] { return openTableFile(file, options); };
     } else if (m_foreign) {
         factory = m_foreign(ref);
     }
@@ -290,7 +313,7 @@ LocalDatabase::Source &LocalDatabase::source(const LocalTableRef &ref)
         throw EngineError(QStringLiteral("Unknown database alias: %1").arg(ref.alias));
     const int number = m_next++;
     m_factories.insert(number, factory);
-    Source s { factory, number, QStringLiteral("vt_%1").arg(number), factory()->fields(), {} };
+    Source s { factory, number, QStringLiteral("vt_%1").arg(number), {}, factory()->fields(), {} };
     exec(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING %2(%3)")
              .arg(s.virtualName, QLatin1String(kModule))
              .arg(number));
@@ -311,10 +334,16 @@ QString LocalDatabase::copyOf(Source &s, quint64 columns)
         defs.append(sqliteIdentifier(s.fields[i].name) + u' ' + declaredType(s.fields[i]));
         names.append(sqliteIdentifier(s.fields[i].name));
     }
+    if (s.copySource.isEmpty()) {
+        s.copySource = QStringLiteral("vc_%1").arg(s.number);
+        exec(QStringLiteral("CREATE VIRTUAL TABLE temp.%1 USING %2(%3, copy)")
+                 .arg(s.copySource, QLatin1String(kModule))
+                 .arg(s.number));
+    }
     const QString name = QStringLiteral("mt_%1_%2").arg(s.number).arg(s.copies.size() + 1);
     exec(QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(name, defs.join(u", ")));
     exec(QStringLiteral("INSERT INTO %1 SELECT %2 FROM %3")
-             .arg(name, names.join(u", "), s.virtualName));
+             .arg(name, names.join(u", "), s.copySource));
     s.copies.insert(columns, name);
     return name;
 }

@@ -20,12 +20,14 @@ using RecordSourceFactory = std::function<std::unique_ptr<TableReader>()>;
 // becomes a virtual table over a streaming reader. In a statement over several tables the
 // largest one is streamed and the others are copied, with only the columns the statement uses,
 // into temporary tables (kept on disk by SQLite), which SQLite indexes on the join columns by
-// itself; a statement over one table streams it.
+// itself; a statement over one table streams it. A decimal that a double cannot hold comes as
+// its text, and in a copied table as a blob of its text, which the copy's numeric column keeps.
 class LocalDatabase
 {
 public:
-    // folder: where bare and file-name table references are looked up.
-    explicit LocalDatabase(QString folder);
+    // folder: where bare and file-name table references are looked up; options: how its files
+    // are read.
+    explicit LocalDatabase(QString folder, TableReadOptions options = {});
     ~LocalDatabase();
     LocalDatabase(const LocalDatabase &) = delete;
     LocalDatabase &operator=(const LocalDatabase &) = delete;
@@ -57,6 +59,7 @@ private:
         RecordSourceFactory factory;
         int number = 0;
         QString virtualName;
+        QString copySource; // the virtual table copies are filled from, once one is made
         QList<TFieldDef> fields;
         QHash<quint64, QString> copies; // by the set of columns copied
     };
@@ -66,6 +69,7 @@ private:
     void exec(const QString &sql);
 
     QString m_folder;
+    TableReadOptions m_options;
     sqlite3 *m_db = nullptr;
     QHash<QString, Source> m_sources;
     QHash<int, RecordSourceFactory> m_factories; // by the number in the virtual table's name

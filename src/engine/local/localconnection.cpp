@@ -4,6 +4,7 @@
 #include "engine/fieldtypes.h"
 #include "engine/sqlitecolumns.h"
 #include "engine/tablecopy.h"
+#include "tablefiles/codepage.h"
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
 
@@ -16,6 +17,8 @@
 
 namespace {
 
+constexpr qint64 kExactInDouble = qint64(1) << 53;
+
 class ReaderCursor : public RowCursor
 {
 public:
@@ -25,6 +28,7 @@ public:
     const QList<TFieldDef> &fields() const override { return m_reader->fields(); }
     bool next() override { return m_reader->next(); }
     QVariant value(int column) const override { return m_reader->value(column); }
+    QVariant exactValue(int column) const override { return m_reader->exactValue(column); }
 
 private:
     std::unique_ptr<TableReader> m_reader;
@@ -67,7 +71,22 @@ public:
 
     QVariant value(int col) const override
     {
-        return SqliteColumns::value(m_stmt, col, m_fields.at(col).type);
+        const int type = m_fields.at(col).type;
+        if (type == ftFloat || type == ftBCD || type == ftCurrency) {
+            // A decimal of a file beyond a double: a 64-bit integer, or its text (a blob of
+            // it when it comes from a joined table's copy).
+            const int storage = sqlite3_column_type(m_stmt, col);
+            if (storage == SQLITE_INTEGER) {
+                const qint64 v = sqlite3_column_int64(m_stmt, col);
+                if (v > kExactInDouble || v < -kExactInDouble)
+                    return qlonglong(v);
+            } else if (storage == SQLITE_BLOB) {
+                return QString::fromLatin1(
+                    static_cast<const char *>(sqlite3_column_blob(m_stmt, col)),
+                    sqlite3_column_bytes(m_stmt, col));
+            }
+        }
+        return SqliteColumns::value(m_stmt, col, type);
     }
 
     QVariant exactValue(int col) const override
@@ -189,9 +208,11 @@ bool isFolderAlias(const AliasDef &def)
 
 } // namespace
 
-LocalFolderConnection::LocalFolderConnection(QString folder, ForeignTables foreign)
+LocalFolderConnection::LocalFolderConnection(
+    QString folder, ForeignTables foreign, TableReadOptions options)
     : m_folder(std::move(folder))
     , m_foreign(std::move(foreign))
+    , m_options(std::move(options))
 {
     if (!m_folder.isEmpty() && !QFileInfo(m_folder).isDir())
         throw EngineError(
@@ -218,17 +239,25 @@ QString LocalFolderConnection::tableFile(const QString &table) const
 
 std::unique_ptr<RowCursor> LocalFolderConnection::openTable(const QString &table)
 {
-    return std::make_unique<ReaderCursor>(openTableFile(tableFile(table)));
+    return std::make_unique<ReaderCursor>(openTableFile(tableFile(table), m_options));
 }
 
 QList<TFieldDef> LocalFolderConnection::tableFields(const QString &table)
 {
-    return openTableFile(tableFile(table))->fields();
+    return openTableFile(tableFile(table), m_options)->fields();
+}
+
+QString LocalFolderConnection::codePageNote(const QString &table) const
+{
+    const QString file = tableFile(table);
+    if (tableFormatOf(file) != TableFormat::DBase)
+        return {};
+    return DbfReader(file, m_options).codePageNote();
 }
 
 qint64 LocalFolderConnection::tableCount(const QString &table)
 {
-    auto reader = openTableFile(tableFile(table));
+    auto reader = openTableFile(tableFile(table), m_options);
     // A dBase header counts the records marked deleted too, which are never read.
     if (auto *dbf = dynamic_cast<DbfReader *>(reader.get()))
         return dbf->liveRecordCount();
@@ -237,7 +266,7 @@ qint64 LocalFolderConnection::tableCount(const QString &table)
 
 std::unique_ptr<RowCursor> LocalFolderConnection::openQuery(const QString &sql)
 {
-    auto db = std::make_unique<LocalDatabase>(m_folder);
+    auto db = std::make_unique<LocalDatabase>(m_folder, m_options);
     if (m_foreign)
         db->setForeignTables(m_foreign);
     return std::make_unique<StatementCursor>(std::move(db), sql);
@@ -282,13 +311,25 @@ std::unique_ptr<TableSink> LocalFolderConnection::createTable(
     return std::make_unique<WriterSink>(createWriter(file, TCopyRequest::Kind::Default, fields, 0));
 }
 
+TableReadOptions folderReadOptions(const AliasDef &def)
+{
+    TableReadOptions options;
+    options.codePage = def.param(QStringLiteral("CODEPAGE")).trimmed();
+    if (!options.codePage.isEmpty() && !CodePage::named(options.codePage))
+        throw EngineError(QStringLiteral("Alias %1 names the code page \"%2\", which is unknown")
+                              .arg(def.name, options.codePage));
+    return options;
+}
+
 void installLocalTables(TEngineSession &session)
 {
     session.setConnectionFactory(AliasType::Standard, [](const AliasDef &def, TEngineSession &s) {
         const QString path = def.param(QStringLiteral("PATH"));
         if (path.isEmpty())
             throw EngineError(QStringLiteral("Alias %1 has no PATH").arg(def.name));
-        return std::make_shared<LocalFolderConnection>(s.catalog().resolvePath(path));
+        return std::make_shared<LocalFolderConnection>(
+            s.catalog().resolvePath(path), LocalFolderConnection::ForeignTables(),
+            folderReadOptions(def));
     });
     session.setLocalTableWriter([&session](TDataset &source, const TCopyRequest &request,
                                     const TProgressCallback &progress) {
@@ -312,7 +353,9 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
             if (file.isEmpty())
                 throw EngineError(
                     QStringLiteral("Table does not exist: %1:%2").arg(def.name, ref.table));
-            return [file] { return openTableFile(file); };
+            return [file, options = folderReadOptions(def)] {
+                return openTableFile(file, options);
+            };
         }
         std::shared_ptr<EngineConnection> conn = session.connection(ref.alias);
         const QString table = ref.table;

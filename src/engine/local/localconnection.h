@@ -11,8 +11,10 @@ class LocalFolderConnection : public EngineConnection
 public:
     using ForeignTables = std::function<RecordSourceFactory(const LocalTableRef &)>;
 
-    // foreign: tables of other aliases, for statements over several aliases.
-    explicit LocalFolderConnection(QString folder, ForeignTables foreign = {});
+    // foreign: tables of other aliases, for statements over several aliases; options: how the
+    // folder's files are read.
+    explicit LocalFolderConnection(
+        QString folder, ForeignTables foreign = {}, TableReadOptions options = {});
 
     QStringList tableNames(bool systemTables) override;
     std::unique_ptr<RowCursor> openTable(const QString &table) override;
@@ -27,12 +29,21 @@ public:
 
     const QString &folder() const { return m_folder; }
 
+    // How a dBase table whose header names no code page is read (a .CPG file, the alias's
+    // CODEPAGE, UTF-8 text), in words; empty for any other table.
+    QString codePageNote(const QString &table) const;
+
 private:
     QString tableFile(const QString &table) const;
 
     QString m_folder;
     ForeignTables m_foreign;
+    TableReadOptions m_options;
 };
+
+// How the files of a folder alias are read: its CODEPAGE for dBase tables that name none.
+// Raises EngineError for a code page the system does not know.
+TableReadOptions folderReadOptions(const AliasDef &def);
 
 // Makes a session open folder aliases and table files named by their full path, write copies
 // into dBase and Paradox files and run statements over several aliases (openQuery with an

@@ -8,6 +8,7 @@
 #include "base/fileio.h"
 #include "base/sqllexer.h"
 #include "engine/csvwriter.h"
+#include "engine/local/localconnection.h"
 #include "engine/local/opensession.h"
 #include "querymodel/sqlgenerator.h"
 #include "querymodel/sqloptions.h"
@@ -230,7 +231,14 @@ int cmdTablesOfAlias(CommandContext &ctx)
         = parseOptions(cmd, ctx.args, { QStringLiteral("system") }, { QStringLiteral("alias") });
     noOperands(cmd, o);
     const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
-    writeLines(ctx.out, engine->tableNames(requiredValue(cmd, o, "alias"), o.has("system")));
+    const QString alias = requiredValue(cmd, o, "alias");
+    QStringList names = engine->tableNames(alias, o.has("system"));
+    // A dBase table that names no code page: after a tab, how its text is read.
+    if (const auto *folder = dynamic_cast<LocalFolderConnection *>(engine->connection(alias).get()))
+        for (QString &name : names)
+            if (const QString note = folder->codePageNote(name); !note.isEmpty())
+                name += u'\t' + note;
+    writeLines(ctx.out, names);
     return 0;
 }
 

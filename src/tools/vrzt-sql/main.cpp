@@ -30,7 +30,10 @@ Database engine:
   aliases [--persistent] [--alias NAME]
                             the alias names of the catalogue, or one alias's parameters
   tables --alias NAME [--system]
-                            the tables of an alias (of a folder alias: its table files)
+                            the tables of an alias (of a folder alias: its table files,
+                            a dBase table naming no code page followed by a tab and the
+                            code page it is read in: its .CPG file, the alias's CODEPAGE,
+                            else UTF-8 where its text is UTF-8, else 1252)
   run --alias NAME (--sql TEXT | FILE.SQL) [--var NAME=VALUE]...
                             run a statement and write the rows as CSV; with --alias "" a
                             query whose tables are ":ALIAS:TABLE" of any aliases; each
