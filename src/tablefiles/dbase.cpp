@@ -371,7 +371,8 @@ QVariant DbfReader::value(int field) const
     default:
         break;
     }
-    if (m_visualFox && desc.length == 8 && (desc.type == 'B' || desc.type == 'Y' || desc.type == 'T')) {
+    if (m_visualFox && desc.length == 8
+        && (desc.type == 'B' || desc.type == 'Y' || desc.type == 'T')) {
         const quint64 bits = qFromLittleEndian<quint64>(p);
         if (desc.type == 'B')
             return BinIo::bitsDouble(bits);
@@ -413,8 +414,7 @@ QVariant DbfReader::exactValue(int field) const
     if (type == 'N' || type == 'F')
         return number(field, QByteArray::fromRawData(p, m_descs[field].length), true);
     if (type == 'Y' && m_visualFox)
-        return QString::fromLatin1(
-            DecimalText::ofScaled(qint64(qFromLittleEndian<quint64>(p)), 4));
+        return QString::fromLatin1(DecimalText::ofScaled(qint64(qFromLittleEndian<quint64>(p)), 4));
     return value(field);
 }
 
@@ -444,8 +444,10 @@ void DbfReader::openMemo() const
 {
     // A table's memo file is the one of its format; the other kind is taken where only it is
     // there (tools that write a dBase version byte beside a FoxPro memo file).
-    const QString own = companionFile(fileName(), m_fox ? QStringLiteral("FPT") : QStringLiteral("DBT"));
-    const QString other = companionFile(fileName(), m_fox ? QStringLiteral("DBT") : QStringLiteral("FPT"));
+    const QString own
+        = companionFile(fileName(), m_fox ? QStringLiteral("FPT") : QStringLiteral("DBT"));
+    const QString other
+        = companionFile(fileName(), m_fox ? QStringLiteral("DBT") : QStringLiteral("FPT"));
     const QString path = !QFileInfo::exists(own) && QFileInfo::exists(other) ? other : own;
     auto memo = std::make_unique<QFile>(path);
     if (!memo->open(QIODevice::ReadOnly))

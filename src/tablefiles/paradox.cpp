@@ -125,7 +125,10 @@ bool putBcd(char *p, const QByteArray &text, int decimals)
     const bool minus = text.startsWith('-');
     const QByteArray number = minus || text.startsWith('+') ? text.mid(1) : text;
     const qsizetype point = number.indexOf('.');
-    const QByteArray whole = point < 0 ? number : number.left(point);
+    QByteArray whole = point < 0 ? number : number.left(point);
+    // "0.5" has no digit before the point to store: a BCD of 32 decimals holds it.
+    while (whole.startsWith('0'))
+        whole.remove(0, 1);
     const QByteArray fraction = point < 0 ? QByteArray() : number.mid(point + 1);
     if (whole.size() > 32 - decimals || fraction.size() > decimals)
         return false;
@@ -257,7 +260,8 @@ bool PxReader::loadBlock(quint16 block)
     if (++m_blocksVisited > m_physicalBlocks)
         fail(QStringLiteral("the data blocks form a loop"));
     // Blocks are read in runs: a table written in one go chains them in file order.
-    if (block < m_runFirst || block >= m_runFirst + (m_run.size() + m_blockSize - 1) / m_blockSize) {
+    if (block < m_runFirst
+        || block >= m_runFirst + (m_run.size() + m_blockSize - 1) / m_blockSize) {
         const qint64 count = qMin<qint64>(kReadAhead, m_physicalBlocks - block + 1);
         if (!m_file.seek(m_headerSize + qint64(block - 1) * m_blockSize))
             fail(m_file.errorString());

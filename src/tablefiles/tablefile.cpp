@@ -22,8 +22,7 @@ std::optional<TableFormat> tableFormatOf(const QString &fileName)
     return std::nullopt;
 }
 
-std::unique_ptr<TableReader> openTableFile(
-    const QString &fileName, const TableReadOptions &options)
+std::unique_ptr<TableReader> openTableFile(const QString &fileName, const TableReadOptions &options)
 {
     switch (tableFormatOf(fileName).value_or(TableFormat::Ascii)) {
     case TableFormat::DBase:

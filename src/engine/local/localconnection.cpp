@@ -327,9 +327,8 @@ void installLocalTables(TEngineSession &session)
         const QString path = def.param(QStringLiteral("PATH"));
         if (path.isEmpty())
             throw EngineError(QStringLiteral("Alias %1 has no PATH").arg(def.name));
-        return std::make_shared<LocalFolderConnection>(
-            s.catalog().resolvePath(path), LocalFolderConnection::ForeignTables(),
-            folderReadOptions(def));
+        return std::make_shared<LocalFolderConnection>(s.catalog().resolvePath(path),
+            LocalFolderConnection::ForeignTables(), folderReadOptions(def));
     });
     session.setLocalTableWriter([&session](TDataset &source, const TCopyRequest &request,
                                     const TProgressCallback &progress) {
@@ -353,9 +352,8 @@ std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const 
             if (file.isEmpty())
                 throw EngineError(
                     QStringLiteral("Table does not exist: %1:%2").arg(def.name, ref.table));
-            return [file, options = folderReadOptions(def)] {
-                return openTableFile(file, options);
-            };
+            return
+                [file, options = folderReadOptions(def)] { return openTableFile(file, options); };
         }
         std::shared_ptr<EngineConnection> conn = session.connection(ref.alias);
         const QString table = ref.table;
