@@ -31,9 +31,11 @@ TFieldDef fromDbase(const QString &name, char type, int length, int decimals)
     case 'N':
         if (decimals == 0 && length <= 4)
             return { name, ftSmallint, 0 };
+        if (decimals == 0 && length <= 11)
+            return { name, ftInteger, 0 };
         // Up to 20 characters a whole number is a 64-bit integer, beyond a double's 53 bits.
         if (decimals == 0 && length <= 20)
-            return { name, ftInteger, 0 };
+            return { name, ftInteger, 0, TFieldDef::kWideInteger };
         return { name, ftFloat, 0 };
     case 'F':
         return { name, ftFloat, 0 };

@@ -31,7 +31,8 @@ enum PxType : quint8 {
 //
 //   dBase  C(n)                       1 string, n        Paradox A alpha (n)        1 string, n
 //          N(n,0), n <= 4             2 smallint                 D date             9 date
-//          N(n,0), 5 <= n <= 20       3 integer*                 S short            2 smallint
+//          N(n,0), 5 <= n <= 20       3 integer* (64-bit      S short            2 smallint
+//                                       from 12 on)
 //          N(n,d) otherwise, F(n,d)   6 float                    I long             3 integer
 //          D date                     9 date                     $ money            7 currency
 //          L logical                  5 boolean                  N number           6 float

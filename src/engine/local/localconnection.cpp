@@ -91,7 +91,10 @@ public:
 
     QVariant exactValue(int col) const override
     {
-        return SqliteColumns::exactValue(m_stmt, col, m_fields.at(col).type);
+        const int type = m_fields.at(col).type;
+        if (type == ftDate || type == ftTime || type == ftDateTime)
+            return SqliteColumns::exactValue(m_stmt, col, type);
+        return value(col);
     }
 
     // Dates, times and timestamps as the tables' ISO texts, without a QDateTime each: building
@@ -337,9 +340,8 @@ void installLocalTables(TEngineSession &session)
     session.setLocalTableProbe(
         [&session](const TCopyRequest &request) { return localCopyTarget(session, request); });
     session.setHeterogeneousQuery(openHeterogeneousQuery);
-    session.setFolderConnection([](const QString &folder) {
-        return std::make_shared<LocalFolderConnection>(folder);
-    });
+    session.setFolderConnection(
+        [](const QString &folder) { return std::make_shared<LocalFolderConnection>(folder); });
 }
 
 std::unique_ptr<TDataset> openHeterogeneousQuery(TEngineSession &session, const QStringList &sql)
