@@ -5,12 +5,12 @@
 #include "engine/local/localconnection.h"
 #include "tablefiles/dbase.h"
 #include "tablefiles/paradox.h"
+#include "thirdparty.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -173,17 +173,6 @@ QString fieldList(const TableReader &reader)
     for (const TFieldDef &f : reader.fields())
         out << QStringLiteral("%1:%2:%3").arg(f.name).arg(f.type).arg(f.size);
     return out.join(u' ');
-}
-
-QString python()
-{
-    return QFile::exists("/usr/bin/python3") ? QStringLiteral("/usr/bin/python3")
-                                             : QStandardPaths::findExecutable("python3");
-}
-
-bool requiredByCi()
-{
-    return qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // dBase digits as another program writes them: one N field per row.
@@ -509,12 +498,8 @@ void TstForeignFiles::foxProTables()
 // The fixtures are FoxPro files: an independent reader reads them the same way.
 void TstForeignFiles::foxProMatchesDbfread()
 {
-    const QString py = python();
-    if (py.isEmpty() || QProcess::execute(py, { "-c", "import dbfread" }) != 0) {
-        if (requiredByCi())
-            QFAIL("python3-dbfread is not installed");
-        QSKIP("python3-dbfread is not installed");
-    }
+    const QString py = ThirdParty::python({ QStringLiteral("dbfread") });
+    VRZT_REQUIRE_READER(!py.isEmpty(), "python3-dbfread");
     QList<quint32> blocks;
     QTemporaryDir dir;
     writeFile(dir.filePath("fox.FPT"), fptFile({ "memo text" }, blocks));
@@ -526,7 +511,7 @@ void TstForeignFiles::foxProMatchesDbfread()
             { { le32(5), doubleBytes(2.5), stamp(at), le64(15000), le32(blocks[0]),
                 left("five", 5) } }));
     QProcess p;
-    p.start(python(),
+    p.start(py,
         { "-c",
             "import sys, dbfread\n"
             "for r in dbfread.DBF(sys.argv[1], encoding='cp1252'):\n"
