@@ -4,10 +4,13 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <unistd.h>
+
 namespace CommandRunner {
 
 namespace {
-    Result run(const QString &program, const QStringList &args, const QStringList &env)
+    Result run(const QString &program, const QStringList &args, const QStringList &env,
+        const QString &stdoutFile = QString())
     {
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -18,6 +21,8 @@ namespace {
             e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
         p.setProcessEnvironment(e);
         p.setStandardInputFile(QProcess::nullDevice());
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(stdoutFile);
         p.start(program, args);
         Result r;
         if (!p.waitForFinished(300000)) {
@@ -58,6 +63,40 @@ QString vrztSqlPath()
 Result vrztSql(const QStringList &args, const QStringList &env)
 {
     return run(vrztSqlPath(), args, env);
+}
+
+Result vrztSqlTo(const QString &stdoutFile, const QStringList &args, const QStringList &env)
+{
+    return run(vrztSqlPath(), args, env, stdoutFile);
+}
+
+DiskResult vrztSqlOnFullDisk(const QString &dir, const QStringList &args, const QString &stdoutName)
+{
+    // The mount goes with the namespace when the command ends; the listing comes last on
+    // standard error.
+    const QString script = QStringLiteral(
+        "dir=$1; out=$2; shift 2\n"
+        "mount -t tmpfs -o size=1m vrzt-full \"$dir\" 2>/dev/null || exit %1\n"
+        "if [ -n \"$out\" ]; then \"$@\" > \"$dir/$out\"; else \"$@\"; fi\n"
+        "rc=$?\n"
+        "printf '\\nleft:' >&2; ls -A \"$dir\" | tr '\\n' '/' >&2\n"
+        "exit $rc\n")
+                               .arg(kNoFullDisk);
+    QStringList unshare;
+    if (geteuid() != 0)
+        unshare << QStringLiteral("--map-root-user");
+    unshare << QStringLiteral("--mount") << QStringLiteral("sh") << QStringLiteral("-c") << script
+            << QStringLiteral("sh") << dir << stdoutName << vrztSqlPath() << args;
+    DiskResult r;
+    static_cast<Result &>(r) = run(QStringLiteral("unshare"), unshare, {});
+    const qsizetype at = r.err.lastIndexOf("\nleft:");
+    if (at >= 0) {
+        r.left = QString::fromUtf8(r.err.mid(at + 6)).split(u'/', Qt::SkipEmptyParts);
+        r.err.truncate(at);
+    } else if (r.exitCode != 0) {
+        r.exitCode = kNoFullDisk; // unshare itself failed
+    }
+    return r;
 }
 
 Result sqliteShell(const QString &database, const QString &sql)

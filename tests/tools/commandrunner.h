@@ -20,6 +20,21 @@ QString vrztSqlPath();
 // vrzt-sql with these arguments, without libpq's password sources of the person running the
 // tests (PGPASSWORD, ~/.pgpass) unless env names them.
 Result vrztSql(const QStringList &args, const QStringList &env = {});
+// The same with standard output written to a file (such as /dev/full) instead of read.
+Result vrztSqlTo(const QString &stdoutFile, const QStringList &args, const QStringList &env = {});
+
+// vrzt-sql in a mount namespace of its own in which dir (an empty folder) is a fresh tmpfs of
+// 1 MB, so that what it writes there meets a full disk; its standard output goes to
+// dir/stdoutName when that is given. left: the files in dir after it ended. exitCode is
+// kNoFullDisk when no such mount can be made here.
+struct DiskResult : Result
+{
+    QStringList left;
+};
+constexpr int kNoFullDisk = 97;
+DiskResult vrztSqlOnFullDisk(
+    const QString &dir, const QStringList &args, const QString &stdoutName = QString());
+
 // sqlite3 -csv -header DB SQL
 Result sqliteShell(const QString &database, const QString &sql);
 
