@@ -1,0 +1,249 @@
+#include "asciiexport.h"
+
+#include "valuetext.h"
+
+#include "base/dbinterface.h"
+
+using ValueText::DateParts;
+
+struct AsciiLineWriter::Moment
+{
+    DateParts parts;
+};
+
+MissingData MissingData::parse(const QString &rule)
+{
+    MissingData m;
+    if (rule.count(u';') != 2)
+        return m;
+    const QStringList parts = rule.split(u';');
+    m.text = parts.at(0);
+    if (!parts.at(1).isEmpty()) {
+        bool ok = false;
+        const double n = parts.at(1).trimmed().toDouble(&ok);
+        m.number = ok ? n : 0.0;
+    }
+    const QString keyword = parts.at(2).toUpper();
+    if (keyword == QLatin1String("TODAY"))
+        m.keyword = Keyword::Today;
+    else if (keyword == QLatin1String("MIN"))
+        m.keyword = Keyword::Min;
+    else if (keyword == QLatin1String("MAX"))
+        m.keyword = Keyword::Max;
+    return m;
+}
+
+AsciiLineWriter::AsciiLineWriter(const AsciiOptions &options, const QList<ExportColumn> &columns,
+    const QDate &today, const QTime &now)
+    : m_options(options)
+    , m_missing(MissingData::parse(options.missingData))
+    , m_today(today)
+    , m_now(now)
+{
+    for (const ExportColumn &c : columns) {
+        if (c.exportable)
+            m_columns.append(c);
+    }
+    const bool fixed = options.fixedLength;
+    m_stringDelimiter = fixed ? QString() : options.delimiter;
+    // Fixed-length lines still enclose numbers when asked to.
+    m_numberDelimiter = options.delimitNumbers ? options.delimiter : QString();
+    m_dateDelimiter = options.delimitDates && !fixed ? options.delimiter : QString();
+    m_separator = fixed ? QStringLiteral(" ") : options.separator;
+    m_dateWidth = 2 * int(options.dateSeparator.size()) + 8;
+    m_timeWidth = options.timeForm == AsciiOptions::HoursMinutes
+        ? int(options.timeSeparator.size()) + 4
+        : 2 * int(options.timeSeparator.size()) + 6;
+}
+
+int AsciiLineWriter::widthOf(const ExportColumn &c) const
+{
+    switch (c.type) {
+    case ftDate:
+        return m_dateWidth;
+    case ftTime:
+        return m_timeWidth;
+    case ftDateTime:
+        return m_dateWidth + m_timeWidth + 1;
+    default:
+        return c.displayWidth;
+    }
+}
+
+void AsciiLineWriter::fitted(QString &out, QString text, int width, bool isNumber) const
+{
+    if (m_options.fixedLength && width > 0) {
+        // A number wider than its column is written whole: cutting it would change its value.
+        if (text.size() > width && !isNumber)
+            text.truncate(width);
+        out += text;
+        for (qsizetype i = text.size(); i < width; ++i)
+            out += u' ';
+        return;
+    }
+    out += text;
+}
+
+void AsciiLineWriter::enclosed(QString &out, const QString &delimiter, const QString &text,
+    int width, bool isNumber) const
+{
+    out += delimiter;
+    fitted(out, text, width, isNumber);
+    out += delimiter;
+}
+
+QString AsciiLineWriter::headerLine() const
+{
+    QString line;
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            line += m_separator;
+        const ExportColumn &c = m_columns.at(i);
+        enclosed(line, m_stringDelimiter, c.displayName, widthOf(c));
+    }
+    return line;
+}
+
+QString AsciiLineWriter::dateText(const Moment &m) const
+{
+    const DateParts &p = m.parts;
+    const int w = m_options.dateZeroFill ? 2 : 1;
+    const QString &sep = m_options.dateSeparator;
+    QString t;
+    switch (m_options.dateOrder) {
+    case AsciiOptions::MonthDayYear:
+        ValueText::appendNumber(t, p.month, w);
+        t += sep;
+        ValueText::appendNumber(t, p.day, w);
+        t += sep;
+        ValueText::appendNumber(t, p.year, 4);
+        break;
+    case AsciiOptions::DayMonthYear:
+        ValueText::appendNumber(t, p.day, w);
+        t += sep;
+        ValueText::appendNumber(t, p.month, w);
+        t += sep;
+        ValueText::appendNumber(t, p.year, 4);
+        break;
+    case AsciiOptions::YearMonthDay:
+        ValueText::appendNumber(t, p.year, 4);
+        t += sep;
+        ValueText::appendNumber(t, p.month, w);
+        t += sep;
+        ValueText::appendNumber(t, p.day, w);
+        break;
+    }
+    return t;
+}
+
+QString AsciiLineWriter::timeText(const Moment &m) const
+{
+    const DateParts &p = m.parts;
+    const int w = m_options.timeZeroFill ? 2 : 1;
+    QString t;
+    ValueText::appendNumber(t, p.hour, w);
+    t += m_options.timeSeparator;
+    ValueText::appendNumber(t, p.minute, w);
+    if (m_options.timeForm == AsciiOptions::HoursMinutesSeconds) {
+        t += m_options.timeSeparator;
+        ValueText::appendNumber(t, p.second, w);
+    }
+    return t;
+}
+
+// The field's date and time, or the keyword's for a null field. False for a null field
+// without a keyword (written empty) and for a text that is no date (written as it is).
+bool AsciiLineWriter::momentOf(const TDataset &source, int field, Moment &m) const
+{
+    const QString text = source.asText(field);
+    if (!text.isEmpty())
+        return ValueText::parseIso(text, m.parts);
+    DateParts &p = m.parts;
+    p.hasDate = p.hasTime = true;
+    switch (m_missing.keyword) {
+    case MissingData::Keyword::None:
+        return false;
+    case MissingData::Keyword::Today:
+        m_today.getDate(&p.year, &p.month, &p.day);
+        p.hour = m_now.hour();
+        p.minute = m_now.minute();
+        p.second = m_now.second();
+        return true;
+    case MissingData::Keyword::Min:
+        p.year = 1900, p.month = 1, p.day = 1;
+        p.hour = p.minute = p.second = 0, p.msec = 1;
+        return true;
+    case MissingData::Keyword::Max:
+        p.year = 9999, p.month = 1, p.day = 1;
+        p.hour = 23, p.minute = 59, p.second = 59, p.msec = 99;
+        return true;
+    }
+    return false;
+}
+
+void AsciiLineWriter::appendField(QString &line, const TDataset &source, const ExportColumn &c) const
+{
+    switch (c.type) {
+    case ftDate:
+    case ftTime:
+    case ftDateTime: {
+        Moment m;
+        QString text;
+        if (momentOf(source, c.source, m)) {
+            if (c.type == ftDate)
+                text = dateText(m);
+            else if (c.type == ftTime)
+                text = timeText(m);
+            else
+                text = dateText(m) + u' ' + timeText(m);
+        } else {
+            text = source.asText(c.source);
+        }
+        enclosed(line, m_dateDelimiter, text, widthOf(c));
+        return;
+    }
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc: {
+        QVariant v = source.value(c.source);
+        if (m_missing.number && (v.isNull() || v.toString().isEmpty()))
+            v = *m_missing.number;
+        else if (v.isNull())
+            v = 0;
+        enclosed(line, m_numberDelimiter, ValueText::sixDecimals(v, m_options.decimalChar),
+            c.displayWidth, true);
+        return;
+    }
+    default: {
+        QString text = fieldText(source, c.source);
+        if (!m_missing.text.isEmpty() && text.isEmpty())
+            text = m_missing.text;
+        if (m_options.stripDelimiter && !m_options.delimiter.isEmpty())
+            text.remove(m_options.delimiter);
+        if (m_options.stripSeparator && !m_options.separator.isEmpty())
+            text.remove(m_options.separator);
+        enclosed(line, m_stringDelimiter, text, c.displayWidth);
+        return;
+    }
+    }
+}
+
+void AsciiLineWriter::appendRecord(QString &line, const TDataset &source) const
+{
+    for (qsizetype i = 0; i < m_columns.size(); ++i) {
+        if (i > 0)
+            line += m_separator;
+        appendField(line, source, m_columns.at(i));
+    }
+}
+
+QString AsciiLineWriter::recordLine(const TDataset &source) const
+{
+    QString line;
+    appendRecord(line, source);
+    return line;
+}

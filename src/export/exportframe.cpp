@@ -1,0 +1,176 @@
+#include "exportframe.h"
+
+#include "exportrules.h"
+
+#include "base/dbinterface.h"
+#include "base/prompt.h"
+
+namespace {
+// Pending events run this often at most: often enough for "Abort" to answer at once, seldom
+// enough for a loop of a million records not to spend its time in the event loop.
+constexpr qint64 kEventIntervalMs = 25;
+
+const QString kAbortQuestion = QStringLiteral("DO YOU REALLY WANT TO ABORT CURRENT TRANSFER?");
+const QString kAbortTitle = QStringLiteral("ABORT REQUESTED !");
+
+} // namespace
+
+qint64 TransferStats::elapsedSeconds() const
+{
+    return ExportRules::roundHalfEven(double(elapsedMs) / 1000.0);
+}
+
+qint64 TransferStats::recordsLeft() const
+{
+    return qMax<qint64>(0, total - qMax<qint64>(0, current));
+}
+
+std::optional<qint64> TransferStats::secondsLeft() const
+{
+    if (current <= 0)
+        return std::nullopt;
+    return ExportRules::roundHalfEven(
+        double(elapsedSeconds()) * double(recordsLeft()) / double(current));
+}
+
+std::optional<double> TransferStats::recordsPerSecond() const
+{
+    if (current <= 0 || elapsedMs <= 0)
+        return std::nullopt;
+    return double(current) * 1000.0 / double(elapsedMs);
+}
+
+ExportFrame::ExportFrame(TPrompt &prompt, TransferMonitor *monitor)
+    : m_prompt(prompt)
+    , m_monitor(monitor)
+{ }
+
+void ExportFrame::requestAbort(bool confirmed)
+{
+    if (!m_running)
+        return;
+    m_abortRequested = true;
+    m_abortConfirmed = m_abortConfirmed || confirmed;
+    if (m_monitor)
+        m_monitor->abortEnabled(false);
+}
+
+void ExportFrame::start(qint64 total)
+{
+    m_stats = TransferStats();
+    m_stats.startTime = QDateTime::currentDateTime();
+    m_stats.total = total;
+    m_reportedRecord.clear();
+    m_abortRequested = m_abortConfirmed = m_aborted = false;
+    m_running = true;
+    m_clock.start();
+    m_lastEvents = 0;
+    if (m_monitor) {
+        m_monitor->transferStarted(m_stats);
+        m_monitor->processEvents();
+    }
+}
+
+void ExportFrame::update()
+{
+    m_stats.elapsedMs = m_clock.elapsed();
+    if (m_monitor)
+        m_monitor->statisticsUpdated(m_stats);
+}
+
+bool ExportFrame::checkAbort()
+{
+    if (m_monitor && m_clock.elapsed() - m_lastEvents >= kEventIntervalMs) {
+        m_monitor->processEvents();
+        m_lastEvents = m_clock.elapsed();
+    }
+    if (!m_abortRequested)
+        return false;
+    if (m_abortConfirmed
+        || m_prompt.ask(kAbortQuestion, kAbortTitle, TPrompt::Buttons(TPrompt::Yes) | TPrompt::No,
+               TPrompt::No, TPrompt::Icon::Warning)
+            == TPrompt::Yes) {
+        m_aborted = true;
+        return true;
+    }
+    m_abortRequested = false;
+    if (m_monitor)
+        m_monitor->abortEnabled(true);
+    return false;
+}
+
+qint64 ExportFrame::run(TDataset &source, qint64 n, const RecordWriter &write)
+{
+    start(n);
+    const qint64 step = ExportRules::progressStep(n);
+    SuspendedControls suspended(source);
+    source.first();
+    qint64 r = 0;
+    // Counting alone would repeat the last record when the count was too high.
+    while (r < n && !source.eof()) {
+        write(source, r + 1);
+        m_stats.current = ++r;
+        if (r % step == 0) {
+            m_stats.percent = int(ExportRules::roundHalfEven(double(r) * 100.0 / double(n)));
+            update();
+        }
+        if (checkAbort())
+            break;
+        source.next();
+    }
+    if (n > 0)
+        m_stats.percent = int(ExportRules::roundHalfEven(double(r) * 100.0 / double(n)));
+    update();
+    return r;
+}
+
+bool ExportFrame::engineProgress(qint16 percent, const QString &message)
+{
+    if (m_monitor)
+        m_monitor->engineReport(percent, message);
+    if (percent == -1) {
+        // "Records copied: 1200": the record number after the colon.
+        const qsizetype colon = message.indexOf(u':');
+        if (colon >= 0)
+            m_reportedRecord = message.mid(colon + 1).trimmed();
+        bool ok = false;
+        const qint64 record = m_reportedRecord.toLongLong(&ok);
+        m_stats.current = ok ? record : -1;
+        if (ok && m_stats.total > 0)
+            m_stats.percent
+                = int(ExportRules::roundHalfEven(double(record) * 100.0 / double(m_stats.total)));
+        update();
+    } else {
+        m_stats.percent = percent;
+    }
+    if (checkAbort())
+        return false;
+    return true;
+}
+
+void ExportFrame::end(const ExportResult &result, bool failed)
+{
+    m_stats.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
+    m_running = false;
+    m_prompt.message(endOfTransferText(result, failed), QString(),
+        result.complete() && !failed ? TPrompt::Icon::Information : TPrompt::Icon::Warning);
+    if (m_monitor)
+        m_monitor->transferEnded();
+}
+
+QString endOfTransferText(const ExportResult &result, bool failed)
+{
+    QStringList lines;
+    if (failed)
+        lines << QStringLiteral("Transfer stopped by an error after %1 of %2 records.")
+                     .arg(result.written)
+                     .arg(result.total);
+    else if (result.outcome == ExportResult::Outcome::Aborted)
+        lines << QStringLiteral("Transfer aborted after %1 of %2 records.")
+                     .arg(result.written)
+                     .arg(result.total);
+    else
+        lines << QStringLiteral("Transfer complete.");
+    lines << result.notes << QStringLiteral("Read statistics and click Ok...");
+    return lines.join(u'\r');
+}

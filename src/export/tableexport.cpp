@@ -1,0 +1,127 @@
+#include "tableexport.h"
+
+#include "base/dbinterface.h"
+#include "base/prompt.h"
+
+#include <QFileInfo>
+
+namespace {
+using ExportRules::Destination;
+
+TCopyRequest::Kind kindOf(Destination type)
+{
+    switch (type) {
+    case Destination::DBase:
+        return TCopyRequest::Kind::DBase;
+    case Destination::Paradox:
+        return TCopyRequest::Kind::Paradox;
+    default:
+        return TCopyRequest::Kind::Default;
+    }
+}
+
+// The file a dBase or Paradox copy writes: the name given, with the kind's extension when it
+// has none.
+QString localFileName(const TCopyRequest &request)
+{
+    if (!QFileInfo(request.tableName).suffix().isEmpty())
+        return request.tableName;
+    return request.tableName
+        + (request.kind == TCopyRequest::Kind::DBase ? QStringLiteral(".DBF")
+                                                      : QStringLiteral(".DB"));
+}
+
+const QString kNothingKept = QStringLiteral("Nothing was kept: the destination table is as it was.");
+} // namespace
+
+TCopyRequest tableCopyRequest(
+    TDatabaseEngine &engine, const ExportJob &job, const TableDestination &d)
+{
+    if (!job.source || !job.source->isActive())
+        throw ExportError(
+            QStringLiteral("Dataset must be active and have at least 1 record to process !"));
+    TCopyRequest request;
+    request.kind = kindOf(d.type);
+    if (d.type == Destination::SqlDatabase) {
+        request.database = d.alias;
+        request.tableName = d.table;
+        if (request.database.isEmpty())
+            throw ExportError(QStringLiteral("You must select an Alias !"));
+        if (request.tableName.isEmpty())
+            throw ExportError(QStringLiteral("Table name is undefined !"));
+        if (engine.isLocalAlias(request.database))
+            throw ExportError(QStringLiteral("Selected Alias is Local, not SQL based !"));
+    } else if (d.type == Destination::DBase || d.type == Destination::Paradox) {
+        if (!d.physicalName.isEmpty()) {
+            request.tableName = d.physicalName;
+        } else {
+            request.database = d.alias;
+            request.tableName = d.table;
+            if (request.tableName.isEmpty())
+                throw ExportError(QStringLiteral("Table name is undefined !"));
+            if (request.database.isEmpty() || !engine.isLocalAlias(request.database))
+                throw ExportError(
+                    QStringLiteral("Selected destination Alias is not a LOCAL database !"));
+        }
+    } else {
+        throw ExportError(QStringLiteral("%1 is not a table destination !")
+                              .arg(ExportRules::destinationCaption(d.type)));
+    }
+    request.level = d.type == Destination::Paradox ? d.level.trimmed().toInt() : 0;
+    request.mapping = ExportRules::mappingLines(d.type, job.fields);
+    request.recordLimit = ExportRules::tableCopyLimit(job.countBox, job.source->recordCount());
+    return request;
+}
+
+bool destinationExists(TDatabaseEngine &engine, const TCopyRequest &request)
+{
+    const bool local = request.kind != TCopyRequest::Kind::Default;
+    if (local && request.database.isEmpty())
+        return QFileInfo::exists(localFileName(request));
+    try {
+        engine.fieldDefs(request.database, local ? localFileName(request) : request.tableName);
+        return true;
+    } catch (const EngineError &) {
+        return false; // a table that cannot be opened is not there to replace
+    }
+}
+
+ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const ExportJob &job,
+    const TableDestination &destination)
+{
+    if (job.fields.isEmpty())
+        throw ExportError(QStringLiteral("No field selected to export !"));
+    const TCopyRequest request = tableCopyRequest(engine, job, destination);
+    if (destinationExists(engine, request)
+        && frame.prompt().ask(QStringLiteral("Destination table exists, REPLACE IT ?"),
+               QStringLiteral("Warning !"), TPrompt::Buttons(TPrompt::Yes) | TPrompt::No,
+               TPrompt::No, TPrompt::Icon::Warning)
+            != TPrompt::Yes)
+        return {};
+
+    TDataset &source = *job.source;
+    ExportResult result;
+    const qint64 count = source.recordCount();
+    result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
+    frame.start(result.total);
+    try {
+        SuspendedControls suspended(source);
+        source.first();
+        result.written = engine.copyTable(source, request,
+            [&frame](qint16 percent, const QString &message) {
+                return frame.engineProgress(percent, message);
+            });
+        result.outcome = ExportResult::Outcome::Complete;
+    } catch (const EngineAborted &) {
+        result.outcome = ExportResult::Outcome::Aborted;
+        result.written = qMax<qint64>(0, frame.stats().current);
+        result.notes << kNothingKept;
+    } catch (const VrError &) {
+        result.written = qMax<qint64>(0, frame.stats().current);
+        result.notes << kNothingKept;
+        frame.end(result, true);
+        throw;
+    }
+    frame.end(result);
+    return result;
+}

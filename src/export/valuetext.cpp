@@ -1,0 +1,179 @@
+#include "valuetext.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ValueText {
+
+namespace {
+
+    // Reads exactly n digits at pos; false when they are not all there.
+    bool digits(QStringView t, qsizetype &pos, int n, int &value)
+    {
+        if (pos + n > t.size())
+            return false;
+        value = 0;
+        for (int i = 0; i < n; ++i) {
+            const char16_t c = t[pos + i].unicode();
+            if (c < u'0' || c > u'9')
+                return false;
+            value = value * 10 + (c - u'0');
+        }
+        pos += n;
+        return true;
+    }
+
+    bool expect(QStringView t, qsizetype &pos, char16_t c)
+    {
+        if (pos >= t.size() || t[pos] != c)
+            return false;
+        ++pos;
+        return true;
+    }
+
+    bool parseTime(QStringView t, qsizetype &pos, DateParts &p)
+    {
+        if (!digits(t, pos, 2, p.hour) || !expect(t, pos, u':') || !digits(t, pos, 2, p.minute))
+            return false;
+        if (pos < t.size() && t[pos] == u':') {
+            ++pos;
+            if (!digits(t, pos, 2, p.second))
+                return false;
+        }
+        if (pos < t.size() && t[pos] == u'.') {
+            ++pos;
+            // Milliseconds from the first three digits; the rest is finer than the patterns go.
+            int scale = 100;
+            while (pos < t.size() && t[pos].isDigit()) {
+                p.msec += (t[pos].unicode() - u'0') * scale;
+                scale /= 10;
+                ++pos;
+            }
+        }
+        p.hasTime = true;
+        return p.hour < 24 && p.minute < 60 && p.second < 61;
+    }
+
+    QString fromChars(const char *begin, const char *end)
+    {
+        return QString::fromLatin1(begin, end - begin);
+    }
+
+    // Trailing zeros and a trailing point off, the point replaced.
+    QString trimmedDecimal(QString text, const QString &decimalChar)
+    {
+        const qsizetype point = text.indexOf(u'.');
+        if (point < 0)
+            return text;
+        qsizetype end = text.size();
+        while (end > point + 1 && text.at(end - 1) == u'0')
+            --end;
+        if (end == point + 1)
+            --end;
+        text.truncate(end);
+        if (end > point)
+            text.replace(point, 1, decimalChar);
+        if (text == QLatin1String("-0"))
+            return QStringLiteral("0");
+        return text;
+    }
+
+    // Decimal digits as the engine gives exact decimals: an optional sign, digits, a point.
+    bool isDecimalText(const QString &text, int &decimals)
+    {
+        qsizetype i = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+        bool seenDigit = false;
+        decimals = -1;
+        for (; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c.isDigit()) {
+                seenDigit = true;
+                if (decimals >= 0)
+                    ++decimals;
+            } else if (c == u'.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                return false;
+            }
+        }
+        decimals = qMax(decimals, 0);
+        return seenDigit;
+    }
+
+} // namespace
+
+bool parseIso(QStringView t, DateParts &p)
+{
+    p = DateParts();
+    qsizetype pos = 0;
+    if (t.size() >= 10 && t[4] == u'-') {
+        if (!digits(t, pos, 4, p.year) || !expect(t, pos, u'-') || !digits(t, pos, 2, p.month)
+            || !expect(t, pos, u'-') || !digits(t, pos, 2, p.day))
+            return false;
+        if (p.month < 1 || p.month > 12 || p.day < 1 || p.day > 31)
+            return false;
+        p.hasDate = true;
+        if (pos == t.size())
+            return true;
+        if (t[pos] != u'T' && t[pos] != u' ')
+            return false;
+        ++pos;
+    }
+    if (!parseTime(t, pos, p))
+        return false;
+    p.zone = t.mid(pos);
+    return p.zone.isEmpty() || p.zone == u"Z" || p.zone.startsWith(u'+')
+        || p.zone.startsWith(u'-');
+}
+
+void appendNumber(QString &out, int value, int width)
+{
+    char16_t buf[12];
+    int n = 0;
+    unsigned v = value < 0 ? 0u : unsigned(value);
+    do {
+        buf[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    for (int i = n; i < width; ++i)
+        out += u'0';
+    while (n > 0)
+        out += QChar(buf[--n]);
+}
+
+QString plainDecimal(double value)
+{
+    if (!std::isfinite(value))
+        return QString::number(value);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+    return fromChars(buf, r.ptr);
+}
+
+QString sixDecimals(const QVariant &number, const QString &decimalChar)
+{
+    switch (number.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return number.toString();
+    case QMetaType::QString: {
+        int decimals = 0;
+        const QString text = number.toString().trimmed();
+        if (isDecimalText(text, decimals) && decimals <= 6)
+            return trimmedDecimal(text.startsWith(u'+') ? text.mid(1) : text, decimalChar);
+        break;
+    }
+    default:
+        break;
+    }
+    const double value = number.toDouble();
+    if (!std::isfinite(value))
+        return QString::number(value);
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+    return trimmedDecimal(fromChars(buf, r.ptr), decimalChar);
+}
+
+} // namespace ValueText
