@@ -3,6 +3,8 @@
 #include "exportjob.h"
 #include "exportrules.h"
 
+#include "dataview/fieldformat.h"
+
 QList<ExportColumn> exportColumns(const TDataset &source, const QStringList &fields)
 {
     if (fields.isEmpty())
@@ -39,5 +41,5 @@ void requireExportable(const QList<ExportColumn> &columns)
 
 QString fieldText(const TDataset &source, int field)
 {
-    return source.asText(field);
+    return FieldFormat::displayText(source.field(field), source.value(field));
 }
