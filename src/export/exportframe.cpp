@@ -99,12 +99,29 @@ bool ExportFrame::checkAbort()
     return false;
 }
 
-qint64 ExportFrame::run(TDataset &source, qint64 n, const RecordWriter &write)
+ExportPass::ExportPass(TDataset &source, bool ownCursor)
+    : m_data(&source)
+{
+    try {
+        if (ownCursor) {
+            m_own = source.reopen();
+            m_data = m_own.get();
+        }
+    } catch (const EngineError &) {
+        // A dataset of its own kind (held in memory, say): read it from its first record. A
+        // statement that cannot run again fails there too, and says why.
+    }
+    if (!m_own)
+        source.first();
+    m_suspended.emplace(*m_data);
+}
+
+qint64 ExportFrame::run(TDataset &dataset, qint64 n, const RecordWriter &write)
 {
     start(n);
     const qint64 step = ExportRules::progressStep(n);
-    SuspendedControls suspended(source);
-    source.first();
+    ExportPass pass(dataset);
+    TDataset &source = pass.data();
     qint64 r = 0;
     // Counting alone would repeat the last record when the count was too high.
     while (r < n && !source.eof()) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class TPrompt;
@@ -79,25 +80,7 @@ public:
     void start(qint64 total);
     bool engineProgress(qint16 percent, const QString &message);
 
-    // Suspends a dataset's views while a transfer reads it, also when the transfer ends on an
-// exception.
-class SuspendedControls
-{
-public:
-    explicit SuspendedControls(TDataset &data)
-        : m_data(data)
-    {
-        m_data.disableControls();
-    }
-    ~SuspendedControls() { m_data.enableControls(); }
-    SuspendedControls(const SuspendedControls &) = delete;
-    SuspendedControls &operator=(const SuspendedControls &) = delete;
-
-private:
-    TDataset &m_data;
-};
-
-// The end-of-transfer message for the result (failed: the transfer stopped on an error,
+    // The end-of-transfer message for the result (failed: the transfer stopped on an error,
     // which the caller shows next), then the statistics back to idle.
     void end(const ExportResult &result, bool failed = false);
 
@@ -134,6 +117,22 @@ public:
 
 private:
     TDataset &m_data;
+};
+
+// The records an export reads: a cursor of its own over the dataset's statement or table, so
+// that a grid showing the dataset stays where it is; the dataset itself, from its first
+// record, where it cannot open a second cursor. Its views are suspended while it is read.
+class ExportPass
+{
+public:
+    // ownCursor false reads the dataset itself, from its first record.
+    explicit ExportPass(TDataset &source, bool ownCursor = true);
+    TDataset &data() { return *m_data; }
+
+private:
+    std::unique_ptr<TDataset> m_own;
+    TDataset *m_data;
+    std::optional<SuspendedControls> m_suspended;
 };
 
 // The end-of-transfer message: "Transfer complete." only when every record was written.

@@ -2,6 +2,7 @@
 
 #include "base/dbinterface.h"
 #include "base/prompt.h"
+#include "engine/enginedataset.h"
 
 #include <QFileInfo>
 
@@ -29,6 +30,16 @@ QString localFileName(const TCopyRequest &request)
     return request.tableName
         + (request.kind == TCopyRequest::Kind::DBase ? QStringLiteral(".DBF")
                                                       : QStringLiteral(".DB"));
+}
+
+// A copy into the database the dataset itself reads. The database replaces a table only while
+// no other statement of its connection is open, so such a copy reads the dataset itself (and
+// leaves it at its end) instead of a cursor of its own beside the dataset's.
+bool readsDestinationDatabase(const TDataset &source, const TCopyRequest &request)
+{
+    const auto *engineData = dynamic_cast<const TEngineDataset *>(&source);
+    return engineData && request.kind == TCopyRequest::Kind::Default
+        && engineData->aliasName().compare(request.database, Qt::CaseInsensitive) == 0;
 }
 
 const QString kNothingKept = QStringLiteral("Nothing was kept: the destination table is as it was.");
@@ -105,9 +116,8 @@ ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const Expo
     result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
     frame.start(result.total);
     try {
-        SuspendedControls suspended(source);
-        source.first();
-        result.written = engine.copyTable(source, request,
+        ExportPass pass(source, !readsDestinationDatabase(source, request));
+        result.written = engine.copyTable(pass.data(), request,
             [&frame](qint16 percent, const QString &message) {
                 return frame.engineProgress(percent, message);
             });

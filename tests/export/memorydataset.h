@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QVariantList>
+#include <memory>
 
 // A dataset of rows held in memory, with the engine's display defaults for its fields. It can
 // claim more records than it holds (a count that was too high) and fail when it reaches a row.
@@ -42,6 +43,16 @@ public:
     bool eof() const override { return m_at >= m_rows.size(); }
     QVariant value(int f) const override { return eof() ? QVariant() : m_rows.at(m_at).at(f); }
     QString tableName() const override { return table; }
+
+    bool reopenable = false; // reopen() gives a copy at its first record; else it cannot reopen
+    std::unique_ptr<TDataset> reopen() const override
+    {
+        if (!reopenable)
+            return TDataset::reopen();
+        auto copy = std::make_unique<MemoryDataset>(*this);
+        copy->m_at = 0;
+        return copy;
+    }
 
 private:
     QList<TDatasetField> m_fields;

@@ -278,6 +278,18 @@ private Q_SLOTS:
         QCOMPARE(linesOf(readAll(r.file)), QStringList({ "N1", "N2", "N3" }));
     }
 
+    void readsACursorOfItsOwn()
+    {
+        // A grid showing the dataset stays on its record.
+        MemoryDataset data = names(3);
+        data.reopenable = true;
+        data.next();
+        const ExportResult r = exportAscii(frame(), jobOf(data), ascii(QStringLiteral("x.txt")));
+        QCOMPARE(linesOf(readAll(r.file)), QStringList({ "N1", "N2", "N3" }));
+        QCOMPARE(data.firstCalls, 0);
+        QCOMPARE(data.value(0).toString(), QStringLiteral("N2"));
+    }
+
     void countZeroWritesTheHeaderOnly()
     {
         MemoryDataset data = names(3);

@@ -136,8 +136,11 @@ private Q_SLOTS:
     void dbaseFileWithCleanedNames()
     {
         const QString file = path(QStringLiteral("people.dbf"));
+        m_people->first();
+        m_people->next(); // where a grid showing the dataset stands
         const ExportResult r = copy({ Destination::DBase, file, QString(), QString(), QString() });
         QVERIFY(r.complete());
+        QCOMPARE(m_people->value(0).toString(), QStringLiteral("Ann")); // still there
         QCOMPARE(r.written, 3);
         QCOMPARE(m_prompt.messages(),
             QStringList { QStringLiteral("Transfer complete.\rRead statistics and click Ok...") });
