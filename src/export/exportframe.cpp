@@ -169,6 +169,8 @@ void ExportFrame::end(const ExportResult &result, bool failed)
 {
     m_stats.elapsedMs = m_clock.isValid() ? m_clock.elapsed() : 0;
     m_running = false;
+    if (m_monitor)
+        m_monitor->transferStopped(m_stats);
     m_prompt.message(endOfTransferText(result, failed), QString(),
         result.complete() && !failed ? TPrompt::Icon::Information : TPrompt::Icon::Warning);
     if (m_monitor)

@@ -43,6 +43,8 @@ public:
         Q_UNUSED(message);
     }
     virtual void abortEnabled(bool enabled) { Q_UNUSED(enabled); }
+    // The transfer is over; the end-of-transfer message comes next, over these figures.
+    virtual void transferStopped(const TransferStats &) { }
     // After the end-of-transfer message: the statistics back to their idle texts.
     virtual void transferEnded() { }
     // Pending window events (repaints, the "Abort" button); called every few tens of

@@ -67,7 +67,9 @@ QString partialNote(const QString &kept, const QString &path, bool existed)
 
 QString unmappedNote(qint64 count, int codePage)
 {
-    return QStringLiteral("%1 characters that code page %2 lacks were written as \"?\".")
+    return (count == 1 ? QStringLiteral("%1 character that code page %2 lacks was written as \"?\".")
+                       : QStringLiteral("%1 characters that code page %2 lacks were written as "
+                                        "\"?\"."))
         .arg(count)
         .arg(codePage);
 }

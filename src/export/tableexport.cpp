@@ -112,6 +112,8 @@ ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const Expo
 
     TDataset &source = *job.source;
     ExportResult result;
+    if (request.database.isEmpty())
+        result.file = localFileName(request);
     const qint64 count = source.recordCount();
     result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
     frame.start(result.total);

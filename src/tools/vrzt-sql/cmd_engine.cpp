@@ -21,24 +21,8 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace {
-
-// The command's options: flags, single values and repeatable values; anything else is an
-// operand. Raises VrError for an unknown option or a missing value.
-struct Options
-{
-    QStringList flags;
-    QHash<QString, QString> values;
-    QHash<QString, QStringList> lists;
-    QStringList operands;
-
-    bool has(const char *flag) const { return flags.contains(QLatin1String(flag)); }
-    QString value(const char *name) const { return values.value(QLatin1String(name)); }
-    bool hasValue(const char *name) const { return values.contains(QLatin1String(name)); }
-};
-
 Options parseOptions(const QString &command, const QStringList &args, const QStringList &flagNames,
-    const QStringList &valueNames, const QStringList &listNames = {})
+    const QStringList &valueNames, const QStringList &listNames)
 {
     Options o;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -75,6 +59,8 @@ void noOperands(const QString &command, const Options &o)
         throw VrError(
             QStringLiteral("vrzt-sql %1: unexpected argument %2").arg(command, o.operands.first()));
 }
+
+namespace {
 
 QString requiredValue(const QString &command, const Options &o, const char *name)
 {

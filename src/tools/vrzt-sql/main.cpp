@@ -46,6 +46,42 @@ Database engine:
                      --to-dbase FILE [--level 3|4|5|25]     a dBase table (default level 5)
                      --to-paradox FILE --level 3|4|5|7      a Paradox table
 
+Export (the export wizard's destinations; statistics on standard error, exit 0 only when
+every record was written; a file or table that exists is replaced only with --yes):
+  export --alias NAME (--table NAME | --sql TEXT) --format FORMAT DESTINATION
+         [--fields F1,F2,...] [--count N]
+        FORMAT and DESTINATION:
+          dbase      --out FILE.DBF | --to ALIAS:TABLE      (a folder alias)
+          paradox    --out FILE.DB | --to ALIAS:TABLE [--level 3|4|5|7]  (default 7)
+          sqltable   --to ALIAS:TABLE                       (an SQL alias)
+          sqlscript  --out FILE.SQL [--script-table NAME]   INSERT statements, Windows-1252;
+                                     NAME defaults to the table's name, cleaned
+          wk1        --out FILE[.WK1]                       a Lotus 1-2-3 sheet (".WK1" is
+                                     added to a name without one); at most 32767 records
+          ascii      --out FILE.TXT [ASCII options]
+        --fields    the fields to export, in this order (default: every visible field)
+        --count N   export the first N records only (0: none; a copy takes 0 as all)
+        ASCII options (defaults in brackets):
+          --fixed             fixed-length columns, one blank between them; a number wider
+                              than its column is written whole, never cut
+          --header            a first line of the field names
+          --oem               each line in the DOS code page 850 [Windows-1252]
+          --delimiter C       encloses strings [a double quote]; "" for none
+          --delimit-numbers   encloses numbers too
+          --no-delimit-dates  leaves dates and times bare
+          --separator S       between fields [,]
+          --date-format 0|1|2 MM/DD/YYYY, DD/MM/YYYY, YYYY/MM/DD [0]
+          --date-sep S        between date parts [/]
+          --date-zero         two-digit days and months
+          --time-format HH:MM:SS|HH:MM  [HH:MM:SS]
+          --time-sep S        between time parts [:]
+          --time-zero         two-digit hours, minutes and seconds
+          --decimal C         replaces the decimal point [.]
+          --strip-delimiter   removes the delimiter from strings
+          --strip-separator   removes the separator from strings
+          --missing TEXT      "text;number;TODAY|MIN|MAX": what nulls become (read only
+                              with exactly two ";")
+
 Options of every command:
   --aliases FILE            the alias catalogue to use instead of the default one
   --var NAME=VALUE          the value of a $variable of the query
@@ -69,6 +105,7 @@ constexpr Dispatch kCommands[] = {
     { "comment", nullptr, cmdComment },
     { "aliases", cmdAliases, cmdAliases },
     { "copy", cmdCopy, cmdCopy },
+    { "export", cmdExport, cmdExport },
 };
 } // namespace
 
