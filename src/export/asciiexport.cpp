@@ -1,5 +1,6 @@
 #include "asciiexport.h"
 
+#include "exportrules.h"
 #include "valuetext.h"
 
 #include "base/dbinterface.h"
@@ -183,10 +184,7 @@ bool AsciiLineWriter::momentOf(const TDataset &source, int field, Moment &m) con
 
 void AsciiLineWriter::appendField(QString &line, const TDataset &source, const ExportColumn &c) const
 {
-    switch (c.type) {
-    case ftDate:
-    case ftTime:
-    case ftDateTime: {
+    if (c.type == ftDate || c.type == ftTime || c.type == ftDateTime) {
         Moment m;
         QString text;
         if (momentOf(source, c.source, m)) {
@@ -202,13 +200,7 @@ void AsciiLineWriter::appendField(QString &line, const TDataset &source, const E
         enclosed(line, m_dateDelimiter, text, widthOf(c));
         return;
     }
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftAutoInc: {
+    if (ExportRules::isNumberType(c.type)) {
         QVariant v = source.value(c.source);
         if (m_missing.number && (v.isNull() || v.toString().isEmpty()))
             v = *m_missing.number;
@@ -218,18 +210,14 @@ void AsciiLineWriter::appendField(QString &line, const TDataset &source, const E
             c.displayWidth, true);
         return;
     }
-    default: {
-        QString text = fieldText(source, c.source);
-        if (!m_missing.text.isEmpty() && text.isEmpty())
-            text = m_missing.text;
-        if (m_options.stripDelimiter && !m_options.delimiter.isEmpty())
-            text.remove(m_options.delimiter);
-        if (m_options.stripSeparator && !m_options.separator.isEmpty())
-            text.remove(m_options.separator);
-        enclosed(line, m_stringDelimiter, text, c.displayWidth);
-        return;
-    }
-    }
+    QString text = fieldText(source, c.source);
+    if (!m_missing.text.isEmpty() && text.isEmpty())
+        text = m_missing.text;
+    if (m_options.stripDelimiter && !m_options.delimiter.isEmpty())
+        text.remove(m_options.delimiter);
+    if (m_options.stripSeparator && !m_options.separator.isEmpty())
+        text.remove(m_options.separator);
+    enclosed(line, m_stringDelimiter, text, c.displayWidth);
 }
 
 void AsciiLineWriter::appendRecord(QString &line, const TDataset &source) const

@@ -95,6 +95,22 @@ bool isExportableType(int fieldType)
     }
 }
 
+bool isNumberType(int fieldType)
+{
+    switch (fieldType) {
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftAutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool acceptsRecordCountKey(QChar key)
 {
     return (key >= u'0' && key <= u'9') || key == u'\b';

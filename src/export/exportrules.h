@@ -23,6 +23,9 @@ QString CleanIdentifier(const QString &text);
 // write files; auto-increment fields count as integers.
 bool isExportableType(int fieldType);
 
+// Smallint, integer, word, float, currency, BCD and auto-increment: written as numbers.
+bool isNumberType(int fieldType);
+
 // The record count box: digits and backspace only.
 bool acceptsRecordCountKey(QChar key);
 // What the label under the box shows for its text: the box's number, or the record count when

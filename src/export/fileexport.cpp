@@ -74,9 +74,28 @@ QString unmappedNote(qint64 count, int codePage)
         .arg(codePage);
 }
 
-ExportResult writeFile(ExportFrame &frame, TDataset &source, const QString &path, qint64 n,
+// What a file destination writes: the records to export and the columns, at least one of them
+// exportable.
+struct FilePlan
+{
+    TDataset &source;
+    qint64 n;
+    QList<ExportColumn> columns;
+};
+
+FilePlan planOf(TDataset &source, const ExportJob &job)
+{
+    FilePlan plan { source, ExportRules::recordsToExport(job.countBox, source.recordCount()),
+        exportColumns(source, job.fields) };
+    requireExportable(plan.columns);
+    return plan;
+}
+
+ExportResult writeFile(ExportFrame &frame, const FilePlan &plan, const QString &path,
     RecordFile &writer)
 {
+    TDataset &source = plan.source;
+    const qint64 n = plan.n;
     const bool existed = QFileInfo::exists(path);
     StagedFile file(path);
     ExportResult result;
@@ -232,13 +251,11 @@ ExportResult exportSqlScript(ExportFrame &frame, const ExportJob &job, const Sql
         throw ExportError(QStringLiteral("SQL table name is undefined !"));
     if (params.fileName.isEmpty())
         throw ExportError(QStringLiteral("Script file name is undefined !"));
-    const qint64 n = ExportRules::recordsToExport(job.countBox, source.recordCount());
-    const QList<ExportColumn> columns = exportColumns(source, job.fields);
-    requireExportable(columns);
+    const FilePlan plan = planOf(source, job);
     if (!confirmReplace(frame.prompt(), params.fileName, QStringLiteral("script")))
         return {};
-    ScriptFile file(table, columns);
-    return writeFile(frame, source, params.fileName, n, file);
+    ScriptFile file(table, plan.columns);
+    return writeFile(frame, plan, params.fileName, file);
 }
 
 ExportResult exportLotus(ExportFrame &frame, const ExportJob &job, const QString &fileName)
@@ -246,16 +263,14 @@ ExportResult exportLotus(ExportFrame &frame, const ExportJob &job, const QString
     TDataset &source = sourceOf(job);
     if (fileName.isEmpty())
         throw ExportError(QStringLiteral("Spreadsheet file name is undefined !"));
-    const qint64 n = ExportRules::recordsToExport(job.countBox, source.recordCount());
-    const QList<ExportColumn> columns = exportColumns(source, job.fields);
-    requireExportable(columns);
+    const FilePlan plan = planOf(source, job);
     // Rows and columns past these are dropped by the readers without a word: refuse them.
-    if (n > Wk1Writer::kLastRow)
+    if (plan.n > Wk1Writer::kLastRow)
         throw ExportError(QStringLiteral("A WK1 sheet holds at most %1 records below its field "
                                          "names, not %2 !")
                               .arg(Wk1Writer::kLastRow)
-                              .arg(n));
-    for (const ExportColumn &c : columns) {
+                              .arg(plan.n));
+    for (const ExportColumn &c : plan.columns) {
         if (c.exportable && c.position > Wk1Writer::kLastColumn)
             throw ExportError(QStringLiteral("A WK1 sheet holds at most %1 columns, not %2 !")
                                   .arg(Wk1Writer::kLastColumn + 1)
@@ -265,8 +280,8 @@ ExportResult exportLotus(ExportFrame &frame, const ExportJob &job, const QString
     const QString path = ExportRules::lotusFileName(fileName);
     if (!confirmReplace(frame.prompt(), path, QStringLiteral("sheet")))
         return {};
-    LotusFile file(columns);
-    return writeFile(frame, source, path, n, file);
+    LotusFile file(plan.columns);
+    return writeFile(frame, plan, path, file);
 }
 
 ExportResult exportAscii(ExportFrame &frame, const ExportJob &job, const AsciiOptions &options)
@@ -274,11 +289,9 @@ ExportResult exportAscii(ExportFrame &frame, const ExportJob &job, const AsciiOp
     TDataset &source = sourceOf(job);
     if (options.fileName.isEmpty())
         throw ExportError(QStringLiteral("ASCII file name is undefined !"));
-    const qint64 n = ExportRules::recordsToExport(job.countBox, source.recordCount());
-    const QList<ExportColumn> columns = exportColumns(source, job.fields);
-    requireExportable(columns);
+    const FilePlan plan = planOf(source, job);
     if (!confirmReplace(frame.prompt(), options.fileName, QStringLiteral("file")))
         return {};
-    AsciiFile file(options, columns);
-    return writeFile(frame, source, options.fileName, n, file);
+    AsciiFile file(options, plan.columns);
+    return writeFile(frame, plan, options.fileName, file);
 }

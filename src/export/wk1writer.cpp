@@ -1,6 +1,7 @@
 #include "wk1writer.h"
 
 #include "bytecodec.h"
+#include "exportrules.h"
 
 #include "base/dbinterface.h"
 
@@ -104,27 +105,17 @@ void Wk1Sheet::writeHeader()
 void Wk1Sheet::writeRecord(const TDataset &source, int row)
 {
     for (const ExportColumn &c : m_columns) {
-        switch (c.type) {
-        case ftSmallint: {
+        if (c.type == ftSmallint) {
             const qint64 v = source.asInteger(c.source);
             // A smallint column of a weakly typed database may hold a wider number.
             if (v >= std::numeric_limits<qint16>::min() && v <= std::numeric_limits<qint16>::max())
                 m_writer.integerCell(c.position, row, qint16(v));
             else
                 m_writer.numberCell(c.position, row, double(v));
-            break;
-        }
-        case ftInteger:
-        case ftWord:
-        case ftFloat:
-        case ftCurrency:
-        case ftBCD:
-        case ftAutoInc:
+        } else if (ExportRules::isNumberType(c.type)) {
             m_writer.numberCell(c.position, row, source.asFloat(c.source));
-            break;
-        default:
+        } else {
             m_writer.labelCell(c.position, row, fieldText(source, c.source));
-            break;
         }
     }
 }
