@@ -145,21 +145,21 @@ bool ExportFrame::engineProgress(qint16 percent, const QString &message)
 {
     if (m_monitor)
         m_monitor->engineReport(percent, message);
-    if (percent == -1) {
-        // "Records copied: 1200": the record number after the colon.
-        const qsizetype colon = message.indexOf(u':');
-        if (colon >= 0)
-            m_reportedRecord = message.mid(colon + 1).trimmed();
-        bool ok = false;
-        const qint64 record = m_reportedRecord.toLongLong(&ok);
-        m_stats.current = ok ? record : -1;
-        if (ok && m_stats.total > 0)
-            m_stats.percent
-                = int(ExportRules::roundHalfEven(double(record) * 100.0 / double(m_stats.total)));
-        update();
-    } else {
+    // "Records copied: 1200": the record number after the colon. The engine gives it with its
+    // percentage too, where it knows the count: the statistics follow it either way.
+    const qsizetype colon = message.indexOf(u':');
+    if (colon >= 0)
+        m_reportedRecord = message.mid(colon + 1).trimmed();
+    bool ok = false;
+    const qint64 record = m_reportedRecord.toLongLong(&ok);
+    m_stats.current = ok ? record : -1;
+    if (percent >= 0)
         m_stats.percent = percent;
-    }
+    else if (ok && m_stats.total > 0)
+        m_stats.percent
+            = int(ExportRules::roundHalfEven(double(record) * 100.0 / double(m_stats.total)));
+    if (percent == -1 || colon >= 0)
+        update();
     if (checkAbort())
         return false;
     return true;

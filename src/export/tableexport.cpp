@@ -4,8 +4,6 @@
 #include "base/prompt.h"
 #include "engine/enginedataset.h"
 
-#include <QFileInfo>
-
 namespace {
 using ExportRules::Destination;
 
@@ -19,17 +17,6 @@ TCopyRequest::Kind kindOf(Destination type)
     default:
         return TCopyRequest::Kind::Default;
     }
-}
-
-// The file a dBase or Paradox copy writes: the name given, with the kind's extension when it
-// has none.
-QString localFileName(const TCopyRequest &request)
-{
-    if (!QFileInfo(request.tableName).suffix().isEmpty())
-        return request.tableName;
-    return request.tableName
-        + (request.kind == TCopyRequest::Kind::DBase ? QStringLiteral(".DBF")
-                                                      : QStringLiteral(".DB"));
 }
 
 // A copy into the database the dataset itself reads. The database replaces a table only while
@@ -84,26 +71,15 @@ TCopyRequest tableCopyRequest(
     return request;
 }
 
-bool destinationExists(TDatabaseEngine &engine, const TCopyRequest &request)
-{
-    const bool local = request.kind != TCopyRequest::Kind::Default;
-    if (local && request.database.isEmpty())
-        return QFileInfo::exists(localFileName(request));
-    try {
-        engine.fieldDefs(request.database, local ? localFileName(request) : request.tableName);
-        return true;
-    } catch (const EngineError &) {
-        return false; // a table that cannot be opened is not there to replace
-    }
-}
-
 ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const ExportJob &job,
     const TableDestination &destination)
 {
     if (job.fields.isEmpty())
         throw ExportError(QStringLiteral("No field selected to export !"));
     const TCopyRequest request = tableCopyRequest(engine, job, destination);
-    if (destinationExists(engine, request)
+    // Probed with the destination's kind: a Paradox table is no dBase table of the same name.
+    const TCopyTarget target = engine.copyTarget(request);
+    if (target.exists
         && frame.prompt().ask(QStringLiteral("Destination table exists, REPLACE IT ?"),
                QStringLiteral("Warning !"), TPrompt::Buttons(TPrompt::Yes) | TPrompt::No,
                TPrompt::No, TPrompt::Icon::Warning)
@@ -112,8 +88,7 @@ ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const Expo
 
     TDataset &source = *job.source;
     ExportResult result;
-    if (request.database.isEmpty())
-        result.file = localFileName(request);
+    result.file = target.name;
     const qint64 count = source.recordCount();
     result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
     frame.start(result.total);

@@ -22,9 +22,6 @@ struct TableDestination
 TCopyRequest tableCopyRequest(
     TDatabaseEngine &engine, const ExportJob &job, const TableDestination &destination);
 
-// Whether the copy would replace a table: asked before anything is replaced.
-bool destinationExists(TDatabaseEngine &engine, const TCopyRequest &request);
-
 // Checks, asks before replacing an existing table (No: Outcome::Refused), copies with the
 // frame's statistics and abort protocol, and shows the end-of-transfer message. An aborted
 // copy keeps nothing; a failed one shows the end-of-transfer message, then raises.

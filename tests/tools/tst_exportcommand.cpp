@@ -2,7 +2,7 @@
 // sheet by headless LibreOffice, a dBase table by dbfread, an SQL script by the sqlite3 shell.
 
 #include "commandrunner.h"
-#include "pgfixture.h"
+#include "thirdparty.h"
 
 #include "export/bytecodec.h"
 #include "tablefiles/codepage.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -20,17 +19,6 @@ using namespace CommandRunner;
 
 namespace {
 const QString kSample = QStringLiteral(VRZT_DEMO_DIR "/sample.db");
-const QString kPython = QStringLiteral("/usr/bin/python3");
-
-// A reader the check needs: missing, it fails the test under CI=true and skips it elsewhere.
-#define VRZT_REQUIRE_READER(present, what)                                                         \
-    do {                                                                                           \
-        if (!(present)) {                                                                          \
-            if (PgFixture::requiredByCi())                                                         \
-                QFAIL(what " is not installed");                                                   \
-            QSKIP(what " is not installed");                                                       \
-        }                                                                                          \
-    } while (false)
 
 QByteArray readAll(const QString &path)
 {
@@ -103,7 +91,7 @@ private Q_SLOTS:
 
     void wk1ReadByLibreOffice()
     {
-        const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        const QString soffice = ThirdParty::program(QStringLiteral("soffice"));
         VRZT_REQUIRE_READER(!soffice.isEmpty(), "LibreOffice (soffice)");
         const Result r = exportCustomer(
             { QStringLiteral("--format"), QStringLiteral("wk1"), QStringLiteral("--out"), path("customer") });
@@ -135,8 +123,8 @@ private Q_SLOTS:
 
     void dbaseReadByDbfread()
     {
-        VRZT_REQUIRE_READER(QProcess::execute(kPython, { "-c", "import dbfread" }) == 0,
-            "python3-dbfread");
+        const QString python = ThirdParty::python({ QStringLiteral("dbfread") });
+        VRZT_REQUIRE_READER(!python.isEmpty(), "python3-dbfread");
         const QString file = path(QStringLiteral("customer.dbf"));
         const Result r = exportCustomer(
             { QStringLiteral("--format"), QStringLiteral("dbase"), QStringLiteral("--out"), file });
@@ -150,7 +138,7 @@ private Q_SLOTS:
             "for r in t:\n"
             "    w.writerow(['' if v is None else re.sub(r'^(\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d)\\.000$', r'\\1', str(v)) for v in r.values()])\n");
         QString error;
-        const QByteArray csv = output(kPython, { QStringLiteral("-c"), script, file }, &error);
+        const QByteArray csv = output(python, { QStringLiteral("-c"), script, file }, &error);
         QVERIFY2(!csv.isEmpty(), qPrintable(error));
         Rows expected = customerRows();
         expected[0] = QStringList({ "CUSTNO", "COMPANY", "ADDR1", "ADDR2", "CITY", "STATE", "ZIP",

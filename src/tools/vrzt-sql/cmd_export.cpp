@@ -290,7 +290,6 @@ int cmdExport(CommandContext &ctx)
         return 1;
     ctx.out << result.written << (result.written == 1 ? " record" : " records")
             << " exported into "
-            << (result.file.isEmpty() ? QString(toAlias + u':' + toTableName) : result.file)
-            << '\n';
+            << result.file << '\n';
     return 0;
 }
