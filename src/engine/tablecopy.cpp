@@ -9,6 +9,14 @@ namespace {
     constexpr qint64 kProgressEvery = 100;
     constexpr int kMessageLength = 128;
 
+    const QLatin1String kCountPrefix("Records copied: ");
+
+    void send(const TProgressCallback &progress, qint16 percent, const QString &message)
+    {
+        if (progress && !progress(percent, message.left(kMessageLength)))
+            throw EngineAborted(QStringLiteral("The copy was aborted"));
+    }
+
     // The engine's report: "Records copied: N", the record number after the colon where the
     // export wizard's statistics read it, with the percentage of the expected records (-1 when
     // that count is unknown).
@@ -16,12 +24,9 @@ namespace {
     {
         if (!progress)
             return;
-        const QString message
-            = QStringLiteral("Records copied: %1").arg(copied).left(kMessageLength);
         const qint16 percent
             = expected > 0 ? qint16(qMin<qint64>(100, copied * 100 / expected)) : qint16(-1);
-        if (!progress(percent, message))
-            throw EngineAborted(QStringLiteral("The copy was aborted"));
+        send(progress, percent, kCountPrefix + QString::number(copied));
     }
 
 } // namespace
@@ -33,6 +38,28 @@ qint64 expectedRecords(TDataset &source, qint64 limit)
         return -1;
     const qint64 count = source.recordCount();
     return limit > 0 ? qMin(limit, count) : count;
+}
+
+void note(const TProgressCallback &progress, const QString &message)
+{
+    send(progress, -1, message);
+}
+
+bool isNote(const QString &message)
+{
+    return !message.startsWith(kCountPrefix);
+}
+
+void noteRenamedFields(const TProgressCallback &progress, const QList<TFieldDef> &asked,
+    const QList<TFieldDef> &written, const QString &destination)
+{
+    // Without a colon: the export wizard reads the text after one as a record number.
+    for (int i = 0; i < asked.size() && i < written.size(); ++i) {
+        if (asked[i].name != written[i].name)
+            note(progress,
+                QStringLiteral("Field %1 is named %2 in the %3")
+                    .arg(asked[i].name, written[i].name, destination));
+    }
 }
 
 QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping)

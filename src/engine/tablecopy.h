@@ -16,6 +16,17 @@ struct ColumnMap
 QList<ColumnMap> resolveMapping(const TDataset &source, const QStringList &mapping);
 QList<TFieldDef> destinationFields(const TDataset &source, const QList<ColumnMap> &map);
 
+// A note on the copy (a field renamed to fit the destination) as a progress report of its own:
+// percentage -1 and a message that is no record count. An abort answer raises EngineAborted.
+void note(const TProgressCallback &progress, const QString &message);
+// Whether a progress message is such a note, which a log keeps, rather than a count that the
+// next report replaces.
+bool isNote(const QString &message);
+
+// The notes for the destination's field names that differ from the names asked for.
+void noteRenamedFields(const TProgressCallback &progress, const QList<TFieldDef> &asked,
+    const QList<TFieldDef> &written, const QString &destination);
+
 // Reads the source from its current record to the end or to the limit into the sink, ends the
 // source's result (an engine dataset is left open at its end), and commits. An abort answer
 // raises EngineAborted; then, as on any error, the sink is left uncommitted for its owner to

@@ -80,6 +80,20 @@ QString fieldTime(const QVariant &v)
     return v.toString();
 }
 
+// A dBase field name holds letters, digits and "_": accents go, anything else becomes "_".
+QString dbaseName(const QString &name)
+{
+    QString out;
+    for (const QChar c : name.trimmed().normalized(QString::NormalizationForm_D)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+            || (c >= u'0' && c <= u'9') || c == u'_';
+        out.append(plain ? c : QChar(u'_'));
+    }
+    return out.isEmpty() ? QStringLiteral("FIELD") : out;
+}
+
 } // namespace
 
 // ---- reading ----
@@ -523,7 +537,7 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
         fail(QStringLiteral("a dBase table holds at most 255 fields"));
     QStringList names;
     for (const TFieldDef &f : fields)
-        names.append(f.name);
+        names.append(dbaseName(f.name));
     names = fitFieldNames(names, 10);
     for (int i = 0; i < fields.size(); ++i) {
         const auto desc = TableFieldTypes::toDbase(fields[i], m_level);
@@ -531,9 +545,6 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a dBase level %3 table")
                      .arg(fields[i].name, fieldTypeWord(fields[i].type))
                      .arg(m_level));
-        if (!AnsiCodec::canEncode(names[i]))
-            fail(QStringLiteral("field name %1 has characters outside the Windows-1252 code page")
-                     .arg(names[i]));
         m_descs.append(*desc);
         m_offsets.append(m_recordLength);
         m_timeTypes.append(

@@ -241,8 +241,8 @@ void TstTableFiles::fieldNamesAndTypes()
     const QList<TFieldDef> defs = { { "Customer Number", ftInteger, 0 },
         { "Customer Name", ftString, 300 }, { "Amount", ftBCD, 2 } };
     DbfWriter dbf(dir.filePath("names.dbf"), defs, 5);
-    const QList<TFieldDef> dbfFields = { { "Customer N", ftInteger, 0 },
-        { "Customer 1", ftString, 254 }, { "Amount", ftFloat, 0 } };
+    const QList<TFieldDef> dbfFields = { { "Customer_N", ftInteger, 0 },
+        { "Customer_1", ftString, 254 }, { "Amount", ftFloat, 0 } };
     QCOMPARE(dbf.fields(), dbfFields);
 
     PxWriter px(dir.filePath("NAMES.DB"), defs, 7);

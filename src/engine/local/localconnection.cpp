@@ -414,7 +414,12 @@ qint64 copyToLocalTable(TEngineSession &session, TDataset &source, const TCopyRe
     const QList<TableCopy::ColumnMap> map = TableCopy::resolveMapping(source, request.mapping);
     const qint64 expected
         = progress ? TableCopy::expectedRecords(source, request.recordLimit) : qint64(-1);
-    WriterSink sink(createWriter(
-        target.name, request.kind, TableCopy::destinationFields(source, map), request.level));
+    const QList<TFieldDef> fields = TableCopy::destinationFields(source, map);
+    std::unique_ptr<TableWriter> writer
+        = createWriter(target.name, request.kind, fields, request.level);
+    TableCopy::noteRenamedFields(progress, fields, writer->fields(),
+        dynamic_cast<DbfWriter *>(writer.get()) ? QStringLiteral("dBase table")
+                                                : QStringLiteral("Paradox table"));
+    WriterSink sink(std::move(writer));
     return TableCopy::run(source, sink, map, request.recordLimit, progress, expected);
 }

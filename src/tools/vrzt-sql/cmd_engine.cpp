@@ -10,6 +10,7 @@
 #include "engine/csvwriter.h"
 #include "engine/local/localconnection.h"
 #include "engine/local/opensession.h"
+#include "engine/tablecopy.h"
 #include "querymodel/sqlgenerator.h"
 #include "querymodel/sqloptions.h"
 
@@ -112,6 +113,14 @@ public:
 
     void report(qint16 percent, const QString &message)
     {
+        if (TableCopy::isNote(message)) { // a renamed field: a line of its own, kept
+            if (m_terminal && m_shown)
+                m_err << "\r\x1b[K";
+            m_err << message << Qt::endl;
+            m_shown = false;
+            m_pending = m_pending || !m_message.isEmpty(); // the count comes back below it
+            return;
+        }
         m_percent = percent;
         m_message = message;
         m_pending = true;
