@@ -301,8 +301,11 @@ bool returnsRecords(QStringView sql)
         });
         return word != tokens.cend() && word->isWord(QLatin1StringView("SELECT"));
     }
-    const QStringList words = topLevelWords(tokens, 64);
+    const QStringList words = topLevelWords(tokens, 1024);
     if (words.isEmpty())
+        return true;
+    // INSERT, UPDATE, DELETE ... RETURNING give the rows they changed.
+    if (words.contains(u"RETURNING"))
         return true;
     const QString &verb = words.first();
     if (verb == u"PRAGMA") {

@@ -8,8 +8,10 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
+#include <atomic>
 #include <charconv>
 #include <libpq-fe.h>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -23,8 +25,44 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 constexpr qsizetype kCopyBuffer = 256 * 1024;
 constexpr int kSwapLockSeconds = 3;
 
+// The cancel handles of the statements running now, where a signal handler can reach them: it
+// runs on the thread it interrupts, so a slot is emptied before its handle is freed.
+constexpr int kCancelSlots = 32;
+std::atomic<PGcancel *> g_running[kCancelSlots];
+
+// Makes the statement on conn cancellable while it lives.
+class RunningStatement
+{
+public:
+    explicit RunningStatement(pg_conn *conn)
+        : m_cancel(PQgetCancel(conn))
+    {
+        for (auto &slot : g_running) {
+            PGcancel *empty = nullptr;
+            if (m_cancel && slot.compare_exchange_strong(empty, m_cancel)) {
+                m_slot = &slot;
+                break;
+            }
+        }
+    }
+    ~RunningStatement()
+    {
+        if (m_slot)
+            m_slot->store(nullptr);
+        if (m_cancel)
+            PQfreeCancel(m_cancel);
+    }
+    RunningStatement(const RunningStatement &) = delete;
+    RunningStatement &operator=(const RunningStatement &) = delete;
+
+private:
+    PGcancel *m_cancel;
+    std::atomic<PGcancel *> *m_slot = nullptr;
+};
+
 Result run(pg_conn *conn, const QString &sql)
 {
+    const RunningStatement running(conn);
     Result r(PQexec(conn, sql.toUtf8().constData()));
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_COPY_IN)
@@ -36,6 +74,7 @@ Result runParam(pg_conn *conn, const char *sql, const QString &param)
 {
     const QByteArray p = param.toUtf8();
     const char *values[1] = { p.constData() };
+    const RunningStatement running(conn);
     Result r(PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
         throw EngineError(PgText::errorMessage(conn, r.get()));
@@ -298,6 +337,7 @@ private:
         if (!PQsendQueryPrepared(conn, "", values.count(), values.values(), nullptr, nullptr, 0))
             throw EngineError(PgText::errorMessage(conn, nullptr));
         m_running = true;
+        m_cancellable.emplace(conn);
         PQsetSingleRowMode(conn);
     }
 
@@ -310,6 +350,7 @@ private:
     // Closed before the end: the server stops sending instead of streaming the rest.
     void release()
     {
+        m_cancellable.reset();
         m_row.reset();
         if (m_running && m_link && !m_link->isBroken()) {
             m_running = false;
@@ -331,6 +372,7 @@ private:
     QList<TFieldDef> m_fields;
     std::vector<unsigned int> m_oids;
     bool m_running = false;
+    std::optional<RunningStatement> m_cancellable; // while the server streams the rows
 };
 
 // A new table filled with COPY inside one transaction on the alias's main connection. It fills
@@ -452,6 +494,23 @@ QByteArray keyword(const QString &key)
 }
 
 } // namespace
+
+namespace PgInterrupt {
+
+int cancelRunningStatements() noexcept
+{
+    int sent = 0;
+    for (auto &slot : g_running) {
+        if (PGcancel *cancel = slot.load()) {
+            char error[256]; // on the stack, as PQcancel allows in a signal handler
+            if (PQcancel(cancel, error, sizeof error))
+                ++sent;
+        }
+    }
+    return sent;
+}
+
+} // namespace PgInterrupt
 
 namespace PgText {
 
@@ -683,6 +742,7 @@ void PgConnection::execParams(const QString &sql, const QVariantList &params)
     pg_conn *conn = m_main.ensure();
     const QByteArray text = SqlText::numberedMarks(SqlText::trimStatement(sql)).toUtf8();
     const ParamTexts values(params);
+    const RunningStatement running(conn);
     Result r(PQexecParams(
         conn, text.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0));
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;

@@ -77,6 +77,13 @@ private:
     QList<PgLink *> m_idle;
 };
 
+namespace PgInterrupt {
+// Sends the server a cancel request for every statement of the process that is running or
+// streaming its rows; the statement then fails with the server's message. Safe to call from a
+// signal handler. Returns how many requests went out (0: no statement was running).
+int cancelRunningStatements() noexcept;
+} // namespace PgInterrupt
+
 namespace PgText {
 // A result or connection error, as libpq words it.
 QString errorMessage(pg_conn *conn, const pg_result *result);

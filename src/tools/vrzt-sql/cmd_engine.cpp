@@ -10,6 +10,7 @@
 #include "engine/csvwriter.h"
 #include "engine/local/localconnection.h"
 #include "engine/local/opensession.h"
+#include "engine/pgconnection.h"
 #include "engine/tablecopy.h"
 #include "querymodel/sqlgenerator.h"
 #include "querymodel/sqloptions.h"
@@ -197,6 +198,33 @@ private:
     void (*m_previous)(int);
 };
 
+// Ctrl-C while a statement runs: the PostgreSQL server is asked to cancel it (it would run on
+// after the program ended), and the statement fails with the server's message. Without a
+// running statement, or pressed again, Ctrl-C ends the program as it always does.
+extern "C" void cancelStatements(int sig)
+{
+    if (PgInterrupt::cancelRunningStatements() == 0 || g_stopRequested) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_stopRequested = 1;
+}
+
+class CancelOnInterrupt
+{
+public:
+    CancelOnInterrupt()
+    {
+        g_stopRequested = 0;
+        m_previous = std::signal(SIGINT, cancelStatements);
+    }
+    ~CancelOnInterrupt() { std::signal(SIGINT, m_previous); }
+
+private:
+    void (*m_previous)(int);
+};
+
 void writeLines(QTextStream &out, const QStringList &lines)
 {
     for (const QString &l : lines)
@@ -249,6 +277,7 @@ int cmdRunOnAlias(CommandContext &ctx)
     quotes.AlphaQuote = QStringLiteral("'");
     const QStringList sql = SubstituteVariables(statementOf(cmd, o, true), quotes, ctx.prompt);
     const auto engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
+    const CancelOnInterrupt cancel;
     if (!SqlLexer::returnsRecords(sql.join(u'\n'))) {
         if (alias.isEmpty())
             throw VrError(QStringLiteral("vrzt-sql run: a statement over several aliases must be "
