@@ -204,6 +204,17 @@ QString Generator::queryAlias() const
     return m_model.Tables.front()->Alias;
 }
 
+// A table of a folder alias: a name ending in a table file's extension.
+bool isTableFileName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    static const QStringList extensions { QStringLiteral("DB"), QStringLiteral("DBF"),
+        QStringLiteral("TXT"), QStringLiteral("ASC") };
+    return extensions.contains(name.mid(dot + 1), Qt::CaseInsensitive);
+}
+
 QString Generator::tableExpression(int i) const
 {
     QString name = table(i).Table;
@@ -211,10 +222,19 @@ QString Generator::tableExpression(int i) const
         name.remove(0, 4);
     if (m_heterogeneous)
         return quoted(u':' + table(i).Alias + u':' + name);
+    // A file name of a folder alias loses its extension; schema.table of an SQL database stays
+    // whole, each part quoted where names are forced into quotes.
+    if (!isTableFileName(name)) {
+        if (!m_options.FORCEQUOTETN)
+            return name;
+        QStringList parts = name.split(u'.');
+        for (QString &part : parts)
+            part = quoted(part);
+        return parts.join(u'.');
+    }
     if (m_options.FORCEQUOTETN)
         return quoted(name);
-    const qsizetype dot = name.indexOf(u'.');
-    return dot < 0 ? name : name.left(dot);
+    return name.left(name.indexOf(u'.'));
 }
 
 // An alias that is not a plain SQL name (a blank, "-", "$", a leading digit) or is a keyword

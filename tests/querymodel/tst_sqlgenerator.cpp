@@ -395,6 +395,12 @@ void TstSqlGenerator::tableExpressions_data()
     QTest::addRow("forced quotes keep the extension")
         << QStringList { "DBDEMOS|dbo.orders.db" } << true
         << QStringList { "SELECT * ", R"(FROM "orders.db" T1 )" } << "DBDEMOS";
+    QTest::addRow("schema of an SQL database kept")
+        << QStringList { "SALES|side.extra" } << false
+        << QStringList { "SELECT * ", "FROM side.extra T1 " } << "SALES";
+    QTest::addRow("schema and table each in forced quotes")
+        << QStringList { "SALES|side.extra" } << true
+        << QStringList { "SELECT * ", R"(FROM "side"."extra" T1 )" } << "SALES";
 }
 
 void TstSqlGenerator::tableExpressions()
