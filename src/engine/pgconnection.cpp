@@ -667,9 +667,10 @@ QStringList PgConnection::tableNames(bool systemTables)
                          " AND n.nspname NOT LIKE 'pg\\_toast%'"
                          " AND n.nspname NOT LIKE 'pg\\_temp\\_%'");
     Result r = run(m_main.ensure(),
-        // Outside public a table carries its schema, so a model names it wherever the search
-        // path of the next session leads.
-        QStringLiteral("SELECT CASE WHEN n.nspname = 'public' AND pg_table_is_visible(c.oid)"
+        // Outside public (and the system catalogue) a table carries its schema, so that a model
+        // names it wherever the search path of the next session leads.
+        QStringLiteral("SELECT CASE WHEN n.nspname IN ('public', 'pg_catalog')"
+                       " AND pg_table_is_visible(c.oid)"
                        " THEN c.relname ELSE n.nspname || '.' || c.relname END AS name"
                        " FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
                        " WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f')")

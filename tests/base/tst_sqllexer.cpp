@@ -152,6 +152,11 @@ void tst_SqlLexer::returnsRecords_data()
         << "PRAGMA table_info('a=b')" << true;
     QTest::addRow("a parenthesised select") << "(SELECT 1) UNION (SELECT 2)" << true;
     QTest::addRow("no words: the database judges") << "  ;" << true;
+    QTest::addRow("insert returning") << "INSERT INTO t (a) VALUES (1) RETURNING a" << true;
+    QTest::addRow("with ... delete returning")
+        << "WITH s AS (SELECT 1) DELETE FROM t WHERE a IN (SELECT * FROM s) RETURNING *" << true;
+    QTest::addRow("returning inside a subquery does not count")
+        << "UPDATE t SET a = (SELECT 'returning')" << false;
 }
 
 void tst_SqlLexer::returnsRecords()

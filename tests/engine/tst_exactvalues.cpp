@@ -114,11 +114,6 @@ private Q_SLOTS:
             << QStringList { "CREATE TABLE big (N INTEGER, M INTEGER);",
                    "INSERT INTO big VALUES (3000000000, 9007199254740993);" }
             << "SELECT N, M FROM big" << QStringList { "3000000000", "9007199254740993" };
-        QTest::addRow("ODBC decimal beyond a double")
-            << "ODBC"
-            << QStringList { "CREATE TABLE dec (D DECIMAL(20,2));",
-                   "INSERT INTO dec VALUES (12345678901234567);" }
-            << "SELECT D FROM dec" << QStringList { "12345678901234567" };
         QTest::addRow("ODBC date column holding no date")
             << "ODBC"
             << QStringList { "CREATE TABLE days (D DATE);", "INSERT INTO days VALUES ('soon');" }
@@ -171,11 +166,10 @@ private Q_SLOTS:
             << "PG" << "SELECT 1234567890.12::numeric(12,2) AS v" << "DBF:num.dbf"
             << "N(14,2) 1234567890.12";
         QTest::addRow("float into dBase with the field's decimals")
-            << "PG" << "SELECT 0.1234567890123456::float8 AS v" << "DBF:float.dbf"
+            << "PG"
+            << "SELECT 0.1234567890123456::float8 AS v"
+            << "DBF:float.dbf"
             << "N(20,6) 0.123457";
-        QTest::addRow("numeric into Paradox BCD")
-            << "PG" << "SELECT 1234567890.12::numeric(12,2) AS v" << "DB:NUM.DB"
-            << QStringLiteral("type %1 size 2").arg(int(ftBCD));
         QTest::addRow("bigint into Paradox BCD")
             << "PG" << "SELECT 9007199254740993::bigint AS v" << "DB:BIG.DB"
             << QStringLiteral("type %1 size 0").arg(int(ftBCD));

@@ -69,7 +69,8 @@ private Q_SLOTS:
                                "ALTER DATABASE h3_engine SET bytea_output = 'escape'",
                                "ALTER DATABASE h3_engine SET extra_float_digits = 0",
                                "ALTER DATABASE h3_engine SET DateStyle = 'SQL, DMY'",
-                               "ALTER DATABASE h3_engine SET IntervalStyle = 'postgres_verbose'" },
+                               "ALTER DATABASE h3_engine SET IntervalStyle = 'postgres_verbose'",
+                               "ALTER DATABASE h3_engine SET search_path = public, onpath" },
                      QStringLiteral("postgres")),
             QString());
         QCOMPARE(
@@ -89,6 +90,8 @@ private Q_SLOTS:
                     "INSERT INTO alltypes (sr) VALUES (DEFAULT)",
                     "CREATE VIEW bigones AS SELECT i4 FROM alltypes", "CREATE SCHEMA side",
                     "CREATE TABLE side.extra (x integer)",
+                    // on the search path, but not public
+                    "CREATE SCHEMA onpath", "CREATE TABLE onpath.mine (x integer)",
                     "GRANT SELECT ON alltypes TO " + m_pg.passwordUser() },
                 QStringLiteral("h3_engine")),
             QString());
@@ -106,7 +109,7 @@ private Q_SLOTS:
     void tablesWithAndWithoutSystemTables()
     {
         const QStringList user = session().tableNames(QStringLiteral("PG"));
-        QCOMPARE(user, QStringList({ "alltypes", "bigones", "side.extra" }));
+        QCOMPARE(user, QStringList({ "alltypes", "bigones", "onpath.mine", "side.extra" }));
         const QStringList all = session().tableNames(QStringLiteral("PG"), true);
         QVERIFY(all.contains(QStringLiteral("pg_class")));
         QVERIFY(all.contains(QStringLiteral("information_schema.tables")));
