@@ -37,7 +37,7 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
     , m_env(environment)
     , m_model(*environment.prompt, environment.engine)
     , m_files(m_model, programDirOf(environment))
-    , m_settingsFile(*environment.prompt, environment.folders)
+    , m_settingsFile(environment.folders)
     , m_runDialog([](QDialog &d) { return d.exec(); })
 {
     setObjectName(QStringLiteral("FDataModeler"));
@@ -217,7 +217,12 @@ void TFDataModeler::splitterMoved(int proposedHeight)
 
 void TFDataModeler::readSettings()
 {
-    m_settingsFile.ReadSettings(m_settings);
+    // An unreadable file is shown; the settings in force stay.
+    try {
+        m_settingsFile.ReadSettings(m_settings);
+    } catch (const VrError &e) {
+        prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+    }
     ApplySettings(m_model, m_settings);
     m_diagram->setSettings(m_settings);
     m_ui.Panel2->setHidden(!m_settings.ShowToolBar);
@@ -242,7 +247,13 @@ bool TFDataModeler::writeSettings()
     m_settings.ShowLogicalTN = m_model.ShowLogicalTN;
     m_settings.ShowLogicalFN = m_model.ShowLogicalFN;
     m_settings.ShowToolBar = !m_ui.Panel2->isHidden();
-    return m_settingsFile.WriteSettings(m_settings);
+    try {
+        m_settingsFile.WriteSettings(m_settings);
+    } catch (const VrError &e) {
+        prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+        return false;
+    }
+    return true;
 }
 
 void TFDataModeler::setVirtualSpace(int width, int height)

@@ -77,6 +77,7 @@ public:
     // Stores the name (empty: DATAMODELER.INI) and reads the settings again.
     void setSettingsFileName(const QString &name);
     QString settingsFileName() const;
+    // A failure is shown and returns false.
     bool writeSettings();
 
     void setVirtualSpace(int width, int height);

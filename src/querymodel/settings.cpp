@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include "base/error.h"
-#include "base/prompt.h"
 #include "modelfile.h"
 #include "support/inifile.h"
 
@@ -41,8 +40,8 @@ void readAlignment(const QString &text, int &alignment)
         alignment = sa_Center;
 }
 
-// Reads entries one by one through a profile whose default text stays in force until it is
-// set again, which is what makes a missing SQLFUNCCOUNT of a database profile read as 1.
+// Reads entries one by one through the profile component, as the platform's INI functions
+// do: a missing entry reads as the default given, a value is cut to 255 characters.
 class EntryReader
 {
 public:
@@ -51,35 +50,12 @@ public:
     {
         m_pf.FileName = fileName;
     }
-    void setDefault(const QString &text) { m_pf.DefaultText = text; }
-    QString text(const QString &section, const QString &key)
+    QString text(const QString &section, const QString &key, const QString &def = QString())
     {
+        m_pf.DefaultText = def;
         m_pf.Section = section;
         m_pf.Entry = key;
         return m_pf.Text();
-    }
-    QString text(const QString &section, const QString &key, const QString &def)
-    {
-        setDefault(def);
-        return text(section, key);
-    }
-    int value(const QString &section, const QString &key)
-    {
-        return TProfile::valueOfText(text(section, key));
-    }
-    int value(const QString &section, const QString &key, int def)
-    {
-        setDefault(QString::number(def));
-        return value(section, key);
-    }
-    bool state(const QString &section, const QString &key)
-    {
-        return TProfile::isTrueText(text(section, key));
-    }
-    bool state(const QString &section, const QString &key, const QString &def)
-    {
-        setDefault(def);
-        return state(section, key);
     }
     // SQLF1 ... SQLFn with n = count, empty ones skipped: what reading them one by one gives,
     // in one pass over the file, so a damaged count cannot make the reading run for ever.
@@ -107,34 +83,206 @@ private:
     TProfile m_pf;
 };
 
-void readFont(EntryReader &r, const QString &prefix, FontDesc &font, const FontDesc &def)
-{
-    const QString fonts = QStringLiteral("FONTS");
-    font.name = r.text(fonts, prefix + QStringLiteral("FontName"), def.name);
-    font.size = r.value(fonts, prefix + QStringLiteral("FontSize"), def.size);
-    font.color = r.value(fonts, prefix + QStringLiteral("FontColor"), def.color);
-    font.setStyleText(r.text(fonts, prefix + QStringLiteral("FontStyle"), def.styleText()));
-}
+using Key = TSettingsKey;
+using Member = TSettingsKey::Member;
 
-void writeFont(IniFile &ini, const QString &prefix, const FontDesc &font)
-{
-    const QString fonts = QStringLiteral("FONTS");
-    ini.setValue(fonts, prefix + QStringLiteral("FontName"), font.name);
-    ini.setValue(fonts, prefix + QStringLiteral("FontSize"), QString::number(font.size));
-    ini.setValue(fonts, prefix + QStringLiteral("FontColor"), QString::number(font.color));
-    ini.setValue(fonts, prefix + QStringLiteral("FontStyle"), font.styleText());
-}
+// The settings file, in the order written (Version comes first, from the code).
+const TSettingsKey kSettingsKeys[] = {
+    { "FONTS", "TitleFontName", Key::Text, "Arial",
+        [](TModelerSettings &s) -> Member { return &s.TitleFont.name; } },
+    { "FONTS", "TitleFontSize", Key::Integer, "8",
+        [](TModelerSettings &s) -> Member { return &s.TitleFont.size; } },
+    { "FONTS", "TitleFontColor", Key::Integer, "16777215",
+        [](TModelerSettings &s) -> Member { return &s.TitleFont.color; } },
+    { "FONTS", "TitleFontStyle", Key::FontStyle, "B---",
+        [](TModelerSettings &s) -> Member { return &s.TitleFont; } },
+    { "FONTS", "TitleAlignment", Key::Alignment, "C",
+        [](TModelerSettings &s) -> Member { return &s.TitleAlignment; } },
+    { "FONTS", "LinesFontName", Key::Text, "Arial",
+        [](TModelerSettings &s) -> Member { return &s.LinesFont.name; } },
+    { "FONTS", "LinesFontSize", Key::Integer, "8",
+        [](TModelerSettings &s) -> Member { return &s.LinesFont.size; } },
+    { "FONTS", "LinesFontColor", Key::Integer, "0",
+        [](TModelerSettings &s) -> Member { return &s.LinesFont.color; } },
+    { "FONTS", "LinesFontStyle", Key::FontStyle, "----",
+        [](TModelerSettings &s) -> Member { return &s.LinesFont; } },
+    { "SHAPE", "LinesBKColor", Key::Integer, "16776960",
+        [](TModelerSettings &s) -> Member { return &s.LinesBKColor; } },
+    { "SHAPE", "PenColor", Key::Integer, "0",
+        [](TModelerSettings &s) -> Member { return &s.PenColor; } },
+    { "SHAPE", "PenWidth", Key::Integer, "1",
+        [](TModelerSettings &s) -> Member { return &s.PenWidth; } },
+    { "SHAPE", "Rounded", Key::Boolean, "TRUE",
+        [](TModelerSettings &s) -> Member { return &s.Rounded; } },
+    { "SHAPE", "CaptionBKColor", Key::Integer, "8388608",
+        [](TModelerSettings &s) -> Member { return &s.CaptionBKColor; } },
+    { "SHAPE", "Alternate1", Key::Integer, "255",
+        [](TModelerSettings &s) -> Member { return &s.Alternate1; } },
+    { "SHAPE", "Alternate2", Key::Integer, "8388608",
+        [](TModelerSettings &s) -> Member { return &s.Alternate2; } },
+    { "JOINCOLOR", "Inner", Key::Integer, "0",
+        [](TModelerSettings &s) -> Member { return &s.JoinInner; } },
+    { "JOINCOLOR", "LeftOuter", Key::Integer, "16711680",
+        [](TModelerSettings &s) -> Member { return &s.JoinLeftOuter; } },
+    { "JOINCOLOR", "RightOuter", Key::Integer, "255",
+        [](TModelerSettings &s) -> Member { return &s.JoinRightOuter; } },
+    { "JOINCOLOR", "FullOuter", Key::Integer, "65535",
+        [](TModelerSettings &s) -> Member { return &s.JoinFullOuter; } },
+    { "SQL", "TablePrefix", Key::Text, "T",
+        [](TModelerSettings &s) -> Member { return &s.Options.TablePrefix; } },
+    { "SQL", "Quote", Key::Text, "\"",
+        [](TModelerSettings &s) -> Member { return &s.Options.Quote; } },
+    { "SQL", "AlphaQuote", Key::Text, "\"",
+        [](TModelerSettings &s) -> Member { return &s.Options.AlphaQuote; } },
+    { "SQL", "AsOperator", Key::BlankText, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.AsOperator; } },
+    { "SQL", "ReplacementChar", Key::Text, "_",
+        [](TModelerSettings &s) -> Member { return &s.Options.ReplacementChar; } },
+    { "SQL", "AllowLogFldNameGroup", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.Options.AllowLogFldNameGroup; } },
+    { "SQL", "ShowJoinText", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.ShowJoinText; } },
+    { "SQL", "ShowLogicalTN", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.ShowLogicalTN; } },
+    { "SQL", "ShowLogicalFN", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.ShowLogicalFN; } },
+    // Read as "ShowToolbar" once; keys match without regard to case.
+    { "SQL", "ShowToolBar", Key::Boolean, "True",
+        [](TModelerSettings &s) -> Member { return &s.ShowToolBar; } },
+    { "SQL", "AgregateOncalcFields", Key::Boolean, "True",
+        [](TModelerSettings &s) -> Member { return &s.Options.AgregateOncalcFields; } },
+    { "SQL", "FullANSIAlias", Key::Boolean, "True",
+        [](TModelerSettings &s) -> Member { return &s.Options.FullANSIAlias; } },
+    { "SQL", "INNERinWhere", Key::Boolean, "True",
+        [](TModelerSettings &s) -> Member { return &s.Options.INNERinWhere; } },
+    { "SQL", "CALCFIELDNUMINORDER", Key::Boolean, "True",
+        [](TModelerSettings &s) -> Member { return &s.Options.CALCFIELDNUMINORDER; } },
+    { "SQL", "FORCEQUOTETN", Key::Boolean, "FALSE",
+        [](TModelerSettings &s) -> Member { return &s.Options.FORCEQUOTETN; } },
+    { "SQLFUNCS", "FUNCCOUNT", Key::Functions, "0",
+        [](TModelerSettings &s) -> Member { return &s.Options.SQLFunctions; } },
+};
+
+// The database profile after section VRZT. Its defaults are not the settings file's: a missing
+// text is empty, and a missing SQLFUNCCOUNT reads the "TRUE" still in force as 1.
+const TSettingsKey kProfileKeys[] = {
+    { "SQLOPTIONS", "TABLEPREFIX", Key::Text, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.TablePrefix; } },
+    { "SQLOPTIONS", "QUOTE", Key::Text, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.Quote; } },
+    { "SQLOPTIONS", "ALPHAQUOTE", Key::Text, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.AlphaQuote; } },
+    { "SQLOPTIONS", "AS", Key::BlankText, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.AsOperator; } },
+    { "SQLOPTIONS", "REPLACEMENTCHAR", Key::Text, "",
+        [](TModelerSettings &s) -> Member { return &s.Options.ReplacementChar; } },
+    { "SQLOPTIONS", "ALLOWAGRINCALC", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.Options.AgregateOncalcFields; } },
+    { "SQLOPTIONS", "FULLANSI", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.Options.FullANSIAlias; } },
+    { "SQLOPTIONS", "ALLOWLOGFLDINGROUP", Key::Boolean, "False",
+        [](TModelerSettings &s) -> Member { return &s.Options.AllowLogFldNameGroup; } },
+    { "SQLOPTIONS", "INNERINWHERE", Key::Boolean, "TRUE",
+        [](TModelerSettings &s) -> Member { return &s.Options.INNERinWhere; } },
+    { "SQLOPTIONS", "CFASNUMINORDER", Key::Boolean, "TRUE",
+        [](TModelerSettings &s) -> Member { return &s.Options.CALCFIELDNUMINORDER; } },
+    { "SQLOPTIONS", "FORCEQUOTEEXT", Key::Boolean, "TRUE",
+        [](TModelerSettings &s) -> Member { return &s.Options.FORCEQUOTETN; } },
+    { "SQLFUNCTIONS", "SQLFUNCCOUNT", Key::Functions, "TRUE",
+        [](TModelerSettings &s) -> Member { return &s.Options.SQLFunctions; } },
+};
 
 QString blankWhenEmpty(const QString &text)
 {
     return text.isEmpty() ? QStringLiteral(" ") : text;
 }
 
+void readKeys(EntryReader &r, std::span<const TSettingsKey> keys, TModelerSettings &s)
+{
+    for (const TSettingsKey &k : keys) {
+        const QString section = QLatin1String(k.section);
+        const QString text = r.text(section, QLatin1String(k.key), QLatin1String(k.defaultText));
+        const Member m = k.member(s);
+        switch (k.kind) {
+        case Key::Text:
+            *std::get<QString *>(m) = text;
+            break;
+        case Key::BlankText:
+            *std::get<QString *>(m) = blankWhenEmpty(text);
+            break;
+        case Key::Integer:
+            *std::get<int *>(m) = TProfile::valueOfText(text);
+            break;
+        case Key::Boolean:
+            *std::get<bool *>(m) = TProfile::isTrueText(text);
+            break;
+        case Key::FontStyle:
+            std::get<FontDesc *>(m)->setStyleText(text);
+            break;
+        case Key::Alignment:
+            readAlignment(text, *std::get<int *>(m));
+            break;
+        case Key::Functions:
+            *std::get<QStringList *>(m) = r.functions(section, TProfile::valueOfText(text));
+            break;
+        }
+    }
+}
+
+void writeKeys(IniFile &ini, std::span<const TSettingsKey> keys, TModelerSettings s)
+{
+    for (const TSettingsKey &k : keys) {
+        const QString section = QLatin1String(k.section);
+        const QString key = QLatin1String(k.key);
+        const Member m = k.member(s);
+        switch (k.kind) {
+        case Key::Text:
+        case Key::BlankText:
+            ini.setValue(section, key, *std::get<QString *>(m));
+            break;
+        case Key::Integer:
+            ini.setValue(section, key, QString::number(*std::get<int *>(m)));
+            break;
+        case Key::Boolean:
+            ini.setValue(section, key, boolText(*std::get<bool *>(m)));
+            break;
+        case Key::FontStyle:
+            ini.setValue(section, key, std::get<FontDesc *>(m)->styleText());
+            break;
+        case Key::Alignment:
+            ini.setValue(section, key, alignmentText(*std::get<int *>(m)));
+            break;
+        case Key::Functions: {
+            const QStringList &list = *std::get<QStringList *>(m);
+            ini.setValue(section, key, QString::number(list.size()));
+            for (int i = 0; i < list.size(); ++i)
+                ini.setValue(section, QStringLiteral("SQLF") + QString::number(i + 1), list.at(i));
+            break;
+        }
+        }
+    }
+}
+
+void saveCreatingFolder(const IniFile &ini, const QString &target)
+{
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    ini.save(target);
+}
+
 } // namespace
 
-TSettingsFile::TSettingsFile(TPrompt &prompt, ProfileFolders folders)
-    : m_prompt(prompt)
-    , m_folders(std::move(folders))
+std::span<const TSettingsKey> settingsFileKeys()
+{
+    return kSettingsKeys;
+}
+
+std::span<const TSettingsKey> profileKeys()
+{
+    return kProfileKeys;
+}
+
+TSettingsFile::TSettingsFile(ProfileFolders folders)
+    : m_folders(std::move(folders))
 { }
 
 void TSettingsFile::setFileName(const QString &name)
@@ -144,198 +292,51 @@ void TSettingsFile::setFileName(const QString &name)
 
 void TSettingsFile::ReadSettings(TModelerSettings &settings) const
 {
-    const TModelerSettings defaults;
     TModelerSettings s = settings;
-    try {
-        EntryReader r(m_folders, m_fileName);
-        readFont(r, QStringLiteral("Title"), s.TitleFont, defaults.TitleFont);
-        readAlignment(
-            r.text(QStringLiteral("FONTS"), QStringLiteral("TitleAlignment"), QStringLiteral("C")),
-            s.TitleAlignment);
-        readFont(r, QStringLiteral("Lines"), s.LinesFont, defaults.LinesFont);
-
-        const QString shape = QStringLiteral("SHAPE");
-        s.LinesBKColor = r.value(shape, QStringLiteral("LinesBKColor"), defaults.LinesBKColor);
-        s.PenColor = r.value(shape, QStringLiteral("PenColor"), defaults.PenColor);
-        s.PenWidth = r.value(shape, QStringLiteral("PenWidth"), defaults.PenWidth);
-        s.Rounded = r.state(shape, QStringLiteral("Rounded"), QStringLiteral("TRUE"));
-        s.CaptionBKColor
-            = r.value(shape, QStringLiteral("CaptionBKColor"), defaults.CaptionBKColor);
-        s.Alternate1 = r.value(shape, QStringLiteral("Alternate1"), defaults.Alternate1);
-        s.Alternate2 = r.value(shape, QStringLiteral("Alternate2"), defaults.Alternate2);
-
-        const QString join = QStringLiteral("JOINCOLOR");
-        s.JoinInner = r.value(join, QStringLiteral("Inner"), defaults.JoinInner);
-        s.JoinLeftOuter = r.value(join, QStringLiteral("LeftOuter"), defaults.JoinLeftOuter);
-        s.JoinRightOuter = r.value(join, QStringLiteral("RightOuter"), defaults.JoinRightOuter);
-        s.JoinFullOuter = r.value(join, QStringLiteral("FullOuter"), defaults.JoinFullOuter);
-
-        const QString sql = QStringLiteral("SQL");
-        TSQLOptions &o = s.Options;
-        o.TablePrefix = r.text(sql, QStringLiteral("TablePrefix"), QStringLiteral("T"));
-        o.Quote = r.text(sql, QStringLiteral("Quote"), QStringLiteral("\""));
-        o.AlphaQuote = r.text(sql, QStringLiteral("AlphaQuote"));
-        o.AsOperator = blankWhenEmpty(r.text(sql, QStringLiteral("AsOperator"), QString()));
-        o.ReplacementChar = r.text(sql, QStringLiteral("ReplacementChar"), QStringLiteral("_"));
-        r.setDefault(kFalse);
-        o.AllowLogFldNameGroup = r.state(sql, QStringLiteral("AllowLogFldNameGroup"));
-        s.ShowJoinText = r.state(sql, QStringLiteral("ShowJoinText"));
-        s.ShowLogicalTN = r.state(sql, QStringLiteral("ShowLogicalTN"));
-        s.ShowLogicalFN = r.state(sql, QStringLiteral("ShowLogicalFN"));
-        r.setDefault(kTrue);
-        s.ShowToolBar = r.state(sql, QStringLiteral("ShowToolbar"));
-        o.AgregateOncalcFields = r.state(sql, QStringLiteral("AgregateOncalcFields"));
-        o.FullANSIAlias = r.state(sql, QStringLiteral("FullANSIAlias"));
-        o.INNERinWhere = r.state(sql, QStringLiteral("INNERinWhere"));
-        o.CALCFIELDNUMINORDER = r.state(sql, QStringLiteral("CALCFIELDNUMINORDER"));
-        o.FORCEQUOTETN = r.state(sql, QStringLiteral("FORCEQUOTETN"), QStringLiteral("FALSE"));
-
-        const QString funcs = QStringLiteral("SQLFUNCS");
-        o.SQLFunctions = r.functions(funcs, r.value(funcs, QStringLiteral("FUNCCOUNT"), 0));
-        if (o.SQLFunctions.isEmpty())
-            o.SQLFunctions = TSQLOptions::builtInFunctions();
-    } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
-        return;
-    }
+    EntryReader r(m_folders, m_fileName);
+    readKeys(r, kSettingsKeys, s);
+    if (s.Options.SQLFunctions.isEmpty())
+        s.Options.SQLFunctions = TSQLOptions::builtInFunctions();
     settings = s;
 }
 
-bool TSettingsFile::WriteSettings(const TModelerSettings &s) const
+void TSettingsFile::WriteSettings(const TModelerSettings &s) const
 {
-    try {
-        IniFile ini = IniFile::load(m_folders.readPath(m_fileName));
-        ini.setValue(QStringLiteral("VRZT-DM"), QStringLiteral("Version"), ModelFile::kVersion);
-        writeFont(ini, QStringLiteral("Title"), s.TitleFont);
-        ini.setValue(QStringLiteral("FONTS"), QStringLiteral("TitleAlignment"),
-            alignmentText(s.TitleAlignment));
-        writeFont(ini, QStringLiteral("Lines"), s.LinesFont);
-
-        auto number = [&](const QString &section, const QString &key, int v) {
-            ini.setValue(section, key, QString::number(v));
-        };
-        const QString shape = QStringLiteral("SHAPE");
-        number(shape, QStringLiteral("LinesBKColor"), s.LinesBKColor);
-        number(shape, QStringLiteral("PenColor"), s.PenColor);
-        number(shape, QStringLiteral("PenWidth"), s.PenWidth);
-        ini.setValue(shape, QStringLiteral("Rounded"), boolText(s.Rounded));
-        number(shape, QStringLiteral("CaptionBKColor"), s.CaptionBKColor);
-        number(shape, QStringLiteral("Alternate1"), s.Alternate1);
-        number(shape, QStringLiteral("Alternate2"), s.Alternate2);
-
-        const QString join = QStringLiteral("JOINCOLOR");
-        number(join, QStringLiteral("Inner"), s.JoinInner);
-        number(join, QStringLiteral("LeftOuter"), s.JoinLeftOuter);
-        number(join, QStringLiteral("RightOuter"), s.JoinRightOuter);
-        number(join, QStringLiteral("FullOuter"), s.JoinFullOuter);
-
-        const QString sql = QStringLiteral("SQL");
-        const TSQLOptions &o = s.Options;
-        ini.setValue(sql, QStringLiteral("TablePrefix"), o.TablePrefix);
-        ini.setValue(sql, QStringLiteral("Quote"), o.Quote);
-        ini.setValue(sql, QStringLiteral("AlphaQuote"), o.AlphaQuote);
-        ini.setValue(sql, QStringLiteral("AsOperator"), o.AsOperator);
-        ini.setValue(sql, QStringLiteral("ReplacementChar"), o.ReplacementChar);
-        ini.setValue(sql, QStringLiteral("AllowLogFldNameGroup"), boolText(o.AllowLogFldNameGroup));
-        ini.setValue(sql, QStringLiteral("ShowJoinText"), boolText(s.ShowJoinText));
-        ini.setValue(sql, QStringLiteral("ShowLogicalTN"), boolText(s.ShowLogicalTN));
-        ini.setValue(sql, QStringLiteral("ShowLogicalFN"), boolText(s.ShowLogicalFN));
-        ini.setValue(sql, QStringLiteral("ShowToolBar"), boolText(s.ShowToolBar));
-        ini.setValue(sql, QStringLiteral("AgregateOncalcFields"), boolText(o.AgregateOncalcFields));
-        ini.setValue(sql, QStringLiteral("FullANSIAlias"), boolText(o.FullANSIAlias));
-        ini.setValue(sql, QStringLiteral("INNERinWhere"), boolText(o.INNERinWhere));
-        ini.setValue(sql, QStringLiteral("CALCFIELDNUMINORDER"), boolText(o.CALCFIELDNUMINORDER));
-        ini.setValue(sql, QStringLiteral("FORCEQUOTETN"), boolText(o.FORCEQUOTETN));
-
-        const QString funcs = QStringLiteral("SQLFUNCS");
-        number(funcs, QStringLiteral("FUNCCOUNT"), int(o.SQLFunctions.size()));
-        for (int i = 0; i < o.SQLFunctions.size(); ++i)
-            ini.setValue(
-                funcs, QStringLiteral("SQLF") + QString::number(i + 1), o.SQLFunctions.at(i));
-
-        const QString target = m_folders.writePath(m_fileName);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        ini.save(target);
-    } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
-        return false;
-    }
-    return true;
+    IniFile ini = IniFile::load(m_folders.readPath(m_fileName));
+    ini.setValue(QStringLiteral("VRZT-DM"), QStringLiteral("Version"), ModelFile::kVersion);
+    writeKeys(ini, kSettingsKeys, s);
+    saveCreatingFolder(ini, m_folders.writePath(m_fileName));
 }
 
-bool TSettingsFile::ReadProfile(const QString &path, TSQLOptions &options)
+void TSettingsFile::ReadProfile(const QString &path, TSQLOptions &options)
 {
-    TSQLOptions o = options;
-    QString database;
-    try {
-        EntryReader r(m_folders, path);
-        if (r.text(QStringLiteral("VRZT"), QStringLiteral("VERSION"), QString())
-            != ModelFile::kVersion) {
-            m_prompt.message(QStringLiteral("This is not a valid VRZT DB Model file !"));
-            return false;
-        }
-        database = r.text(QStringLiteral("VRZT"), QStringLiteral("DATABASE"));
-        m_prompt.message(QStringLiteral("Loading DB model for: ") + database);
-
-        const QString opt = QStringLiteral("SQLOPTIONS");
-        o.TablePrefix = r.text(opt, QStringLiteral("TABLEPREFIX"));
-        o.Quote = r.text(opt, QStringLiteral("QUOTE"));
-        o.AlphaQuote = r.text(opt, QStringLiteral("ALPHAQUOTE"));
-        o.AsOperator = blankWhenEmpty(r.text(opt, QStringLiteral("AS")));
-        o.ReplacementChar = r.text(opt, QStringLiteral("REPLACEMENTCHAR"));
-        r.setDefault(kFalse);
-        o.AgregateOncalcFields = r.state(opt, QStringLiteral("ALLOWAGRINCALC"));
-        o.FullANSIAlias = r.state(opt, QStringLiteral("FULLANSI"));
-        o.AllowLogFldNameGroup = r.state(opt, QStringLiteral("ALLOWLOGFLDINGROUP"));
-        r.setDefault(QStringLiteral("TRUE"));
-        o.INNERinWhere = r.state(opt, QStringLiteral("INNERINWHERE"));
-        o.CALCFIELDNUMINORDER = r.state(opt, QStringLiteral("CFASNUMINORDER"));
-        o.FORCEQUOTETN = r.state(opt, QStringLiteral("FORCEQUOTEEXT"));
-
-        const QString funcs = QStringLiteral("SQLFUNCTIONS");
-        // The default still in force is "TRUE": a missing count reads as 1.
-        o.SQLFunctions = r.functions(funcs, r.value(funcs, QStringLiteral("SQLFUNCCOUNT")));
-    } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
-        return false;
-    }
-    options = o;
+    EntryReader r(m_folders, path);
+    if (r.text(QStringLiteral("VRZT"), QStringLiteral("VERSION"), QString())
+        != ModelFile::kVersion)
+        throw VrError(QStringLiteral("This is not a valid VRZT DB Model file !"));
+    const QString database = r.text(QStringLiteral("VRZT"), QStringLiteral("DATABASE"));
+    TModelerSettings s;
+    s.Options = options;
+    readKeys(r, kProfileKeys, s);
+    options = s.Options;
     m_profileDatabase = database;
-    return true;
 }
 
-bool TSettingsFile::WriteProfile(
+QString TSettingsFile::profileLoadedMessage() const
+{
+    return QStringLiteral("Loading DB model for: ") + m_profileDatabase;
+}
+
+void TSettingsFile::WriteProfile(
     const QString &path, const TSQLOptions &o, const QString &databaseName) const
 {
-    try {
-        IniFile ini = IniFile::load(m_folders.readPath(path));
-        ini.setValue(QStringLiteral("VRZT"), QStringLiteral("VERSION"), ModelFile::kVersion);
-        ini.setValue(QStringLiteral("VRZT"), QStringLiteral("DATABASE"), databaseName);
-        const QString opt = QStringLiteral("SQLOPTIONS");
-        ini.setValue(opt, QStringLiteral("TABLEPREFIX"), o.TablePrefix);
-        ini.setValue(opt, QStringLiteral("QUOTE"), o.Quote);
-        ini.setValue(opt, QStringLiteral("ALPHAQUOTE"), o.AlphaQuote);
-        ini.setValue(opt, QStringLiteral("AS"), o.AsOperator);
-        ini.setValue(opt, QStringLiteral("REPLACEMENTCHAR"), o.ReplacementChar);
-        ini.setValue(opt, QStringLiteral("ALLOWAGRINCALC"), boolText(o.AgregateOncalcFields));
-        ini.setValue(opt, QStringLiteral("FULLANSI"), boolText(o.FullANSIAlias));
-        ini.setValue(opt, QStringLiteral("ALLOWLOGFLDINGROUP"), boolText(o.AllowLogFldNameGroup));
-        ini.setValue(opt, QStringLiteral("INNERINWHERE"), boolText(o.INNERinWhere));
-        ini.setValue(opt, QStringLiteral("CFASNUMINORDER"), boolText(o.CALCFIELDNUMINORDER));
-        ini.setValue(opt, QStringLiteral("FORCEQUOTEEXT"), boolText(o.FORCEQUOTETN));
-        const QString funcs = QStringLiteral("SQLFUNCTIONS");
-        ini.setValue(funcs, QStringLiteral("SQLFUNCCOUNT"), QString::number(o.SQLFunctions.size()));
-        for (int i = 0; i < o.SQLFunctions.size(); ++i)
-            ini.setValue(
-                funcs, QStringLiteral("SQLF") + QString::number(i + 1), o.SQLFunctions.at(i));
-        const QString target = m_folders.writePath(path);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        ini.save(target);
-    } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
-        return false;
-    }
-    return true;
+    IniFile ini = IniFile::load(m_folders.readPath(path));
+    ini.setValue(QStringLiteral("VRZT"), QStringLiteral("VERSION"), ModelFile::kVersion);
+    ini.setValue(QStringLiteral("VRZT"), QStringLiteral("DATABASE"), databaseName);
+    TModelerSettings s;
+    s.Options = o;
+    writeKeys(ini, kProfileKeys, s);
+    saveCreatingFolder(ini, m_folders.writePath(path));
 }
 
 void ApplySettings(TDataModel &model, const TModelerSettings &settings)

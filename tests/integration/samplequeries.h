@@ -141,10 +141,11 @@ inline QString readProfile(const QString &fileName, TSQLOptions &options)
         qInfo("%s is not shipped yet: its options are built in code", qPrintable(path));
         return QString();
     }
-    ScriptedPrompt prompt;
-    TSettingsFile settings(prompt);
-    if (!settings.ReadProfile(path, options))
-        return path + u'\n' + prompt.texts().join(u'\n');
+    try {
+        TSettingsFile().ReadProfile(path, options);
+    } catch (const VrError &e) {
+        return path + u'\n' + e.message();
+    }
     return QString();
 }
 

@@ -391,7 +391,7 @@ void TestFDataModeler::exitWritesSettings()
     w.exitCommand();
     QVERIFY(w.isClosed());
     TModelerSettings read;
-    TSettingsFile file(f.prompt, ProfileFolders { f.dir.path(), f.dir.path(), true });
+    TSettingsFile file(ProfileFolders { f.dir.path(), f.dir.path(), true });
     file.setFileName(QStringLiteral("mine.ini"));
     file.ReadSettings(read);
     QVERIFY(read.ShowLogicalTN);

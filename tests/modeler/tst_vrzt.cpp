@@ -214,9 +214,9 @@ void TestVRZT::settingsComeBeforePreload()
     ModelerFixture f;
     TModelerSettings settings;
     settings.ShowLogicalTN = true;
-    TSettingsFile file(f.prompt, ProfileFolders { f.dir.path(), f.dir.path(), true });
+    TSettingsFile file(ProfileFolders { f.dir.path(), f.dir.path(), true });
     file.setFileName(QStringLiteral("app.ini"));
-    QVERIFY(file.WriteSettings(settings));
+    file.WriteSettings(settings);
 
     TVRZT c(f.environment());
     c.ModalRun = false;

@@ -158,14 +158,12 @@ private Q_SLOTS:
     void damagedSettingsAndProfiles()
     {
         QTemporaryDir dir;
-        ScriptedPrompt prompt;
-        TSettingsFile file(prompt, ProfileFolders { dir.path(), QString(), true });
+        TSettingsFile file(ProfileFolders { dir.path(), QString(), true });
         TModelerSettings s;
         s.Options.AsOperator = QStringLiteral(" AS ");
         file.setFileName(QStringLiteral("s.ini"));
-        QVERIFY(file.WriteSettings(s));
-        QVERIFY(file.WriteProfile(
-            dir.filePath(QStringLiteral("p.DBM")), s.Options, QStringLiteral("db")));
+        file.WriteSettings(s);
+        file.WriteProfile(dir.filePath(QStringLiteral("p.DBM")), s.Options, QStringLiteral("db"));
         const QStringList ini
             = TextList::loadFromFile(dir.filePath(QStringLiteral("s.ini"))).lines();
         const QStringList dbm
@@ -180,7 +178,11 @@ private Q_SLOTS:
             QVERIFY(!read.Options.SQLFunctions.isEmpty());
             QVERIFY(!read.Options.AsOperator.isEmpty());
             TSQLOptions options;
-            file.ReadProfile(profile, options);
+            try {
+                file.ReadProfile(profile, options);
+            } catch (const VrError &e) {
+                QCOMPARE(e.message(), QStringLiteral("This is not a valid VRZT DB Model file !"));
+            }
             QVERIFY(!options.AsOperator.isEmpty());
         }
     }

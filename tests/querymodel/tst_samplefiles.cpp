@@ -238,9 +238,8 @@ private Q_SLOTS:
 
     void sampleProfiles()
     {
-        ScriptedPrompt prompt;
         QTemporaryDir dir;
-        TSettingsFile file(prompt, ProfileFolders { dir.path(), QString(), true });
+        TSettingsFile file(ProfileFolders { dir.path(), QString(), true });
         const struct
         {
             const char *name;
@@ -250,7 +249,7 @@ private Q_SLOTS:
             { "POSTGRESQL.DBM", postgresOptions(), "PostgreSQL 15" } };
         for (const auto &p : profiles) {
             const QString written = dir.filePath(QLatin1String(p.name));
-            QVERIFY(file.WriteProfile(written, p.options, QLatin1String(p.database)));
+            file.WriteProfile(written, p.options, QLatin1String(p.database));
             compareOrWrite(sample(QStringLiteral("profiles/") + QLatin1String(p.name)),
                 TextList::loadFromFile(written).lines());
         }
@@ -261,8 +260,7 @@ private Q_SLOTS:
         ScriptedPrompt prompt;
         TDataModel model(prompt);
         model.Mode = ztmm_user;
-        TSettingsFile file(prompt);
-        QVERIFY(file.ReadProfile(sample(QStringLiteral("profiles/SQLITE.DBM")), model.Options));
+        TSettingsFile().ReadProfile(sample(QStringLiteral("profiles/SQLITE.DBM")), model.Options);
         LoadModelFromFile(model, sample(QStringLiteral("models/simple1.DML")));
         model.ModelFileName = QStringLiteral("simple1.DML");
         QVERIFY(LoadQueryFile(model, sample(QStringLiteral("models/simple1.QRY"))));

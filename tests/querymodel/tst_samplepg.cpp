@@ -20,9 +20,7 @@ QStringList statement(const QString &profile, ScriptedPrompt &prompt)
 {
     TDataModel model(prompt);
     model.Mode = ztmm_user;
-    TSettingsFile file(prompt);
-    if (!file.ReadProfile(kSamples + QStringLiteral("/profiles/") + profile, model.Options))
-        return {};
+    TSettingsFile().ReadProfile(kSamples + QStringLiteral("/profiles/") + profile, model.Options);
     LoadModelFromFile(model, kSamples + QStringLiteral("/models/simple1.DML"));
     model.ModelFileName = QStringLiteral("simple1.DML");
     if (!LoadQueryFile(model, kSamples + QStringLiteral("/models/simple1.QRY")))

@@ -22,11 +22,10 @@ class TestSettings : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    ScriptedPrompt m_prompt;
 
     TSettingsFile settingsFile()
     {
-        return TSettingsFile(m_prompt, ProfileFolders { m_dir.path(), QString(), true });
+        return TSettingsFile(ProfileFolders { m_dir.path(), QString(), true });
     }
     QString path(const QString &name) { return m_dir.filePath(name); }
     void write(const QString &name, const QStringList &lines)
@@ -35,8 +34,6 @@ class TestSettings : public QObject
     }
 
 private Q_SLOTS:
-    void init() { m_prompt.reset(); }
-
     void noFileGivesDefaultsAndFirstWriteCreatesEveryKey()
     {
         TSettingsFile file = settingsFile();
@@ -47,9 +44,8 @@ private Q_SLOTS:
         file.ReadSettings(s);
         QCOMPARE(s, TModelerSettings());
         QCOMPARE(s.Options.SQLFunctions.size(), 17);
-        QVERIFY(file.WriteSettings(s));
+        file.WriteSettings(s);
         QCOMPARE(linesOf(path(QStringLiteral("fresh.ini"))), linesOf(refFile("defaults.ini")));
-        QCOMPARE(m_prompt.texts(), QStringList());
     }
 
     void readingQuirks_data()
@@ -143,27 +139,38 @@ private Q_SLOTS:
         s.JoinFullOuter = Colors::clLime;
         TSettingsFile file = settingsFile();
         file.setFileName(QStringLiteral("round.ini"));
-        QVERIFY(file.WriteSettings(s));
+        file.WriteSettings(s);
         TModelerSettings back;
         file.ReadSettings(back);
         QCOMPARE(back, s);
         // A shorter list later: the old entries stay, FUNCCOUNT bounds the reading.
         s.Options.SQLFunctions = QStringList { "ONE( _Fieldname_ )" };
-        QVERIFY(file.WriteSettings(s));
+        file.WriteSettings(s);
         file.ReadSettings(back);
         QCOMPARE(back.Options.SQLFunctions, s.Options.SQLFunctions);
         QVERIFY(linesOf(path(QStringLiteral("round.ini")))
                     .contains("SQLF2=COALESCE( _Fieldname_, _Const_ )"));
     }
 
-    void failedWriteIsReported()
+    // Failures are the caller's to show: raised, naming the file, and nothing changed.
+    void failuresNameTheFile()
     {
         write(QStringLiteral("plain"), { QStringLiteral("x") });
         TSettingsFile file = settingsFile();
         file.setFileName(path(QStringLiteral("plain/sub/s.ini")));
-        QVERIFY(!file.WriteSettings(TModelerSettings()));
-        QCOMPARE(m_prompt.messages().size(), 1);
-        QVERIFY(m_prompt.messages().at(0).contains(QStringLiteral("plain/sub/s.ini")));
+        try {
+            file.WriteSettings(TModelerSettings());
+            QFAIL("no error");
+        } catch (const FileError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("plain/sub/s.ini")), qPrintable(e.message()));
+        }
+        // A folder where the file should be cannot be read.
+        QDir(m_dir.path()).mkpath(QStringLiteral("folder.ini"));
+        file.setFileName(path(QStringLiteral("folder.ini")));
+        TModelerSettings s;
+        s.PenWidth = 7;
+        QVERIFY_THROWS_EXCEPTION(FileError, file.ReadSettings(s));
+        QCOMPARE(s.PenWidth, 7);
     }
 
     void profileRoundTrip()
@@ -179,12 +186,12 @@ private Q_SLOTS:
         o.SQLFunctions = QStringList { "LENGTH( _Fieldname_ )" };
         TSettingsFile file = settingsFile();
         const QString p = path(QStringLiteral("db.DBM"));
-        QVERIFY(file.WriteProfile(p, o, QStringLiteral("SQLite 3")));
+        file.WriteProfile(p, o, QStringLiteral("SQLite 3"));
         QCOMPARE(linesOf(p), linesOf(refFile("sample.DBM")));
         TSQLOptions back;
-        QVERIFY(file.ReadProfile(p, back));
+        file.ReadProfile(p, back);
         QCOMPARE(back, o);
-        QCOMPARE(m_prompt.messages(), QStringList { "Loading DB model for: SQLite 3" });
+        QCOMPARE(file.profileLoadedMessage(), QStringLiteral("Loading DB model for: SQLite 3"));
         QCOMPARE(file.profileDatabase(), QStringLiteral("SQLite 3"));
     }
 
@@ -218,12 +225,90 @@ private Q_SLOTS:
         o.SQLFunctions = QStringList { "KEEP" };
         o.AsOperator = QStringLiteral("~");
         TSettingsFile file = settingsFile();
-        QCOMPARE(file.ReadProfile(path(QStringLiteral("p.DBM")), o), accepted);
+        QString refusal;
+        try {
+            file.ReadProfile(path(QStringLiteral("p.DBM")), o);
+        } catch (const VrError &e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal,
+            accepted ? QString() : QStringLiteral("This is not a valid VRZT DB Model file !"));
         QCOMPARE(o.SQLFunctions, functions);
         QCOMPARE(o.AsOperator, as);
-        QCOMPARE(m_prompt.messages().value(0),
-            accepted ? QStringLiteral("Loading DB model for: ")
-                     : QStringLiteral("This is not a valid VRZT DB Model file !"));
+    }
+
+    // Each row holds a member of its own: changing that member alone changes only the row's
+    // line(s), and the change reads back. A row pointing at another row's member fails here.
+    void everyKeyRowHoldsItsOwnMember_data()
+    {
+        QTest::addColumn<bool>("profile");
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(settingsFileKeys().size()); ++i)
+            QTest::addRow("settings %s", settingsFileKeys()[i].key) << false << i;
+        for (int i = 0; i < int(profileKeys().size()); ++i)
+            QTest::addRow("profile %s", profileKeys()[i].key) << true << i;
+    }
+    void everyKeyRowHoldsItsOwnMember()
+    {
+        QFETCH(bool, profile);
+        QFETCH(int, row);
+        const TSettingsKey &key = (profile ? profileKeys() : settingsFileKeys())[row];
+        TModelerSettings changed;
+        const TSettingsKey::Member m = key.member(changed);
+        switch (key.kind) {
+        case TSettingsKey::Text:
+        case TSettingsKey::BlankText:
+            *std::get<QString *>(m) = QStringLiteral("x") + QLatin1String(key.key);
+            break;
+        case TSettingsKey::Integer:
+            *std::get<int *>(m) = 4242;
+            break;
+        case TSettingsKey::Alignment:
+            *std::get<int *>(m) = sa_Left;
+            break;
+        case TSettingsKey::Boolean:
+            *std::get<bool *>(m) = !*std::get<bool *>(m);
+            break;
+        case TSettingsKey::FontStyle: {
+            FontDesc &f = *std::get<FontDesc *>(m);
+            f.bold = !f.bold;
+            f.strikeOut = !f.strikeOut;
+            break;
+        }
+        case TSettingsKey::Functions:
+            std::get<QStringList *>(m)->append(QStringLiteral("ONE( _Fieldname_ )"));
+            break;
+        }
+        QTemporaryDir dir;
+        TSettingsFile file(ProfileFolders { dir.path(), QString(), true });
+        auto written = [&](const TModelerSettings &s, const QString &name) {
+            if (profile)
+                file.WriteProfile(dir.filePath(name), s.Options, QStringLiteral("db"));
+            file.setFileName(name);
+            if (!profile)
+                file.WriteSettings(s);
+            return linesOf(dir.filePath(name));
+        };
+        const QStringList plain = written(TModelerSettings(), QStringLiteral("plain.ini"));
+        const QStringList lines = written(changed, QStringLiteral("changed.ini"));
+        QCOMPARE(lines.size(), plain.size() + (key.kind == TSettingsKey::Functions ? 1 : 0));
+        QStringList differing;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i >= plain.size() || lines[i] != plain[i])
+                differing << lines[i].section(u'=', 0, 0);
+        }
+        QStringList expected { QLatin1String(key.key) };
+        if (key.kind == TSettingsKey::Functions)
+            expected << QStringLiteral("SQLF%1").arg(changed.Options.SQLFunctions.size());
+        QCOMPARE(differing, expected);
+        TModelerSettings back;
+        if (profile)
+            file.ReadProfile(dir.filePath(QStringLiteral("changed.ini")), back.Options);
+        else
+            file.ReadSettings(back);
+        QCOMPARE(back.Options, changed.Options);
+        if (!profile)
+            QCOMPARE(back, changed);
     }
 
     void applyingSettingsRefreshesNames()

@@ -96,29 +96,6 @@ QString modelNameAsQueryHasIt(
         : modelPath;
 }
 
-// Takes in the shipped profile without its "Loading DB model for:" line before every run.
-class QuietPrompt : public TPrompt
-{
-public:
-    void message(const QString &, const QString &, Icon) override { }
-    Button ask(const QString &, const QString &, Buttons, Button defaultButton, Icon) override
-    {
-        return defaultButton;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    QString openFileName(const FileRequest &) override { return {}; }
-    QStringList openFileNames(const FileRequest &) override { return {}; }
-    QString saveFileName(const FileRequest &) override { return {}; }
-    std::optional<TColor> chooseColor(TColor, const QString &) override { return std::nullopt; }
-    std::optional<FontDesc> chooseFont(const FontDesc &, const QString &) override
-    {
-        return std::nullopt;
-    }
-};
-
 // The one alias of the model's tables; empty for a model over several aliases (or none).
 QString aliasOfModel(const QString &path)
 {
@@ -143,7 +120,7 @@ void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model,
     std::unique_ptr<TEngineSession> &engine)
 {
     TModelerSettings settings;
-    TSettingsFile settingsFile(ctx.prompt);
+    TSettingsFile settingsFile;
     if (!a.settings.isEmpty()) {
         requireFile(a.settings);
         settingsFile.setFileName(QFileInfo(a.settings).absoluteFilePath());
@@ -152,15 +129,21 @@ void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model,
     requireFile(a.model);
     if (!a.profile.isEmpty()) {
         requireFile(a.profile);
-        if (!settingsFile.ReadProfile(QFileInfo(a.profile).absoluteFilePath(), settings.Options))
-            throw VrError(QStringLiteral("Profile not read: %1").arg(a.profile));
+        try {
+            settingsFile.ReadProfile(QFileInfo(a.profile).absoluteFilePath(), settings.Options);
+        } catch (const FileError &) {
+            throw; // names the file
+        } catch (const VrError &e) {
+            throw VrError(QStringLiteral("%1: %2").arg(a.profile, e.message()));
+        }
+        ctx.prompt.message(settingsFile.profileLoadedMessage());
     } else if (const QString alias = aliasOfModel(a.model); !alias.isEmpty()) {
         if (!engine)
             engine = openEngineSession(ctx.aliasesFile, ctx.prompt);
+        // Taken in without its "Loading DB model for:" line before every run.
         const QString shipped = engine->shippedProfile(alias);
-        QuietPrompt quiet;
-        if (!shipped.isEmpty() && !TSettingsFile(quiet).ReadProfile(shipped, settings.Options))
-            throw VrError(QStringLiteral("Profile not read: %1").arg(shipped));
+        if (!shipped.isEmpty())
+            TSettingsFile().ReadProfile(shipped, settings.Options);
     }
     ApplySettings(model, settings);
     namingFile(a.model, [&] { return LoadModelFromFile(model, a.model); });

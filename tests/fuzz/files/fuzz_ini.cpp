@@ -15,15 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
-    ScriptedPrompt prompt;
-    TSettingsFile settings(prompt, ProfileFolders { dir, QString(), true });
+    TSettingsFile settings(ProfileFolders { dir, QString(), true });
     settings.setFileName(path);
     TModelerSettings s;
     settings.ReadSettings(s);
     if (s.Options.SQLFunctions.isEmpty() || s.Options.AsOperator.isEmpty())
         std::abort();
     TSQLOptions options;
-    settings.ReadProfile(path, options);
+    try {
+        settings.ReadProfile(path, options);
+    } catch (const VrError &) {
+        return 0; // another version: refused, nothing read
+    }
     if (options.AsOperator.isEmpty())
         std::abort();
     return 0;
