@@ -5,11 +5,13 @@
 //
 // MODE: engine  the dataset opened (the engine's first record)
 //       view    the view holding its first 50 rows
-//       grid    an offscreen grid on the view, painted with its first rows
+//       grid    an offscreen grid on the view, painted with its first rows (the program
+//               ends right there)
 //       count   the grid shown until the view's record count comes in; prints the count and
 //               the longest pause of the event loop meanwhile
 //       all     the view holding every row
-// What it did goes to standard error, one line.
+// What it did, and after how many milliseconds from the opening of the statement, goes to
+// standard error, one line.
 
 #include "dataview/datasetview.h"
 #include "engine/local/opensession.h"
@@ -21,6 +23,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -137,8 +140,11 @@ int main(int argc, char **argv)
             [&] { longestPause = qMax(longestPause, sinceTick.restart()); });
         PaintWatch watch(grid, [&] {
             paintedAt = clock.elapsed();
-            if (mode == QLatin1String("grid"))
-                app.quit();
+            if (mode == QLatin1String("grid")) {
+                // At once: the count that the paint starts belongs to the count mode.
+                std::fprintf(stderr, "%d rows painted after %lld ms\n", view.rowCount(), paintedAt);
+                std::_Exit(0);
+            }
             sinceTick.start();
             ticker.start(10);
         });
@@ -149,13 +155,10 @@ int main(int argc, char **argv)
         });
         grid.show();
         const int rc = app.exec();
-        if (mode == QLatin1String("grid"))
-            std::fprintf(stderr, "%d rows painted after %lld ms\n", view.rowCount(), paintedAt);
-        else
-            std::fprintf(stderr,
-                "%d rows painted after %lld ms; %lld records counted after %lld ms; longest "
-                "pause %lld ms\n",
-                view.rowCount(), paintedAt, view.recordCount(), clock.elapsed(), longestPause);
+        std::fprintf(stderr,
+            "%d rows painted after %lld ms; %lld records counted after %lld ms; longest pause "
+            "%lld ms\n",
+            view.rowCount(), paintedAt, view.recordCount(), clock.elapsed(), longestPause);
         return rc;
     } catch (const EngineError &e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));

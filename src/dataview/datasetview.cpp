@@ -70,7 +70,7 @@ QVariant TDatasetView::data(const QModelIndex &index, int role) const
     case Qt::EditRole:
         return cell(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(m_dataset.field(index.column()).alignment | Qt::AlignVCenter);
+        return int(m_dataset.field(index.column()).alignment | Qt::AlignVCenter);
     default:
         return QVariant();
     }
@@ -85,7 +85,7 @@ QVariant TDatasetView::headerData(int section, Qt::Orientation orientation, int 
     case Qt::DisplayRole:
         return f.displayLabel.isEmpty() ? f.def.name : f.displayLabel;
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(f.alignment | Qt::AlignVCenter);
+        return int(f.alignment | Qt::AlignVCenter);
     default:
         return QVariant();
     }
@@ -203,7 +203,13 @@ bool TDatasetView::countStep(qint64 sliceMs)
                 setCount(m_dataset.recordCount());
                 return true;
             }
-            m_counter = m_dataset.reopen();
+            try {
+                m_counter = m_dataset.reopen();
+            } catch (const EngineError &) {
+                // A dataset that has no second cursor counts itself.
+                setCount(m_dataset.recordCount());
+                return true;
+            }
             m_counted = 0;
         }
         QElapsedTimer clock;

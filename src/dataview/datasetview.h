@@ -81,7 +81,8 @@ public:
     bool isFirst() const { return m_current <= 0; }
     bool isLast() const { return m_atEnd && m_current == m_rows - 1; }
 
-    // Moves a field of the dataset and its column (Index semantics of TDataset).
+    // Moves a field of the dataset and its column (Index semantics of TDataset); raises
+    // EngineError, with nothing moved, where the dataset cannot move its fields.
     void setFieldIndex(int field, int index);
     // After a field's label, format, alignment or visibility changed.
     void fieldsChanged();

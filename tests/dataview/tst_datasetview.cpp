@@ -10,6 +10,33 @@
 
 // The dataset view over the sample's 200 orders, the same rows on SQLite, on PostgreSQL and
 // in the Paradox folder DBDEMOS.
+// Numbers 1..n and their doubles, with neither a second cursor nor movable fields.
+class CountingDataset : public TDataset
+{
+public:
+    explicit CountingDataset(int n)
+        : m_n(n)
+    {
+        m_fields[0].def = { QStringLiteral("N"), ftInteger, 0 };
+        m_fields[1].def = { QStringLiteral("Twice"), ftInteger, 0 };
+    }
+    bool isActive() const override { return true; }
+    void close() override { }
+    int fieldCount() const override { return 2; }
+    TDatasetField &field(int i) override { return m_fields[i]; }
+    const TDatasetField &field(int i) const override { return m_fields[i]; }
+    qint64 recordCount() override { return m_n; }
+    void first() override { m_at = 1; }
+    void next() override { ++m_at; }
+    bool eof() const override { return m_at > m_n; }
+    QVariant value(int i) const override { return eof() ? QVariant() : QVariant(m_at * (i + 1)); }
+
+private:
+    TDatasetField m_fields[2];
+    int m_n;
+    int m_at = 1;
+};
+
 class TestDatasetView : public QObject
 {
     Q_OBJECT
@@ -264,6 +291,17 @@ private Q_SLOTS:
         QCOMPARE(failed.size(), 1);
         QCOMPARE(view.currentRow(), 49);
         QCOMPARE(view.recordCount(), -1); // a failure tells nothing of the count
+    }
+
+    void aDatasetWithoutASecondCursorCountsItself()
+    {
+        CountingDataset ds(250);
+        TDatasetView view(ds);
+        view.fetchMore();
+        QCOMPARE(view.displayText(99, 0), QStringLiteral("100"));
+        QTRY_COMPARE(view.recordCount(), 250);
+        QVERIFY_THROWS_EXCEPTION(EngineError, view.setFieldIndex(0, 1));
+        QCOMPARE(view.displayText(99, 1), QStringLiteral("200"));
     }
 
     void movedFieldsKeepTheirValues()
