@@ -193,6 +193,7 @@ void readModelBody(LineCursor &c, TDataModel &model)
 {
     const int tableCount = c.count(QStringLiteral("tables"), kMinTableLines);
     std::vector<QList<int>> remaps;
+    TUnopenedTables unopened;
     for (int i = 0; i < tableCount; ++i) {
         bool visible = false;
         std::unique_ptr<TTableMem> owned = readTable(c, visible);
@@ -202,7 +203,7 @@ void readModelBody(LineCursor &c, TDataModel &model)
             view->tableAdded(*table);
         QList<int> remap;
         if (model.Mode == ztmm_full && model.engine()) {
-            remap = ReconcileTable(model, *table);
+            remap = ReconcileTable(model, *table, &unopened);
         } else {
             for (int f = 0; f < table->fieldCount(); ++f)
                 remap.append(f);
@@ -210,6 +211,7 @@ void readModelBody(LineCursor &c, TDataModel &model)
         remaps.push_back(remap);
         table->Visible = visible;
     }
+    unopened.reportAll(model.prompt());
     readJoins(c, model, remaps);
     readUserFields(c, model);
     model.ShowJoinText = c.modelFlag();
@@ -238,6 +240,24 @@ int indexOfName(const QList<TFieldDef> &defs, const QString &name)
             return i;
     }
     return -1;
+}
+
+// A model on an alias missing from the catalogue fails on every table: after the first box the
+// user may let the others go unreported until the one list at the end.
+void reportUnopened(TPrompt &prompt, const QString &where, TUnopenedTables *unopened)
+{
+    if (unopened)
+        unopened->names.append(where);
+    if (unopened && !unopened->reportEach)
+        return;
+    if (unopened && unopened->names.size() == 2
+        && !prompt.yesNo(QStringLiteral("Other tables of the model can't be opened either.")
+                + u'\r' + QStringLiteral("Show a message for each of them ?"),
+            QStringLiteral("Warning"))) {
+        unopened->reportEach = false;
+        return;
+    }
+    prompt.message(QStringLiteral("Table can't be opened ! ") + u'\r' + where);
 }
 
 } // namespace
@@ -345,7 +365,13 @@ bool LoadModelFromFile(TDataModel &model, const QString &path)
     return true;
 }
 
-QList<int> ReconcileTable(TDataModel &model, TTableMem &table)
+void TUnopenedTables::reportAll(TPrompt &prompt) const
+{
+    if (names.size() > 1)
+        prompt.message(QStringLiteral("These tables can't be opened:") + u'\r' + names.join(u'\r'));
+}
+
+QList<int> ReconcileTable(TDataModel &model, TTableMem &table, TUnopenedTables *unopened)
 {
     QList<int> remap;
     for (int f = 0; f < table.fieldCount(); ++f)
@@ -355,7 +381,7 @@ QList<int> ReconcileTable(TDataModel &model, TTableMem &table)
     try {
         defs = model.engine()->fieldDefs(table.Alias, table.Table);
     } catch (const EngineError &) {
-        model.prompt().message(QStringLiteral("Table can't be opened ! ") + u'\r' + where);
+        reportUnopened(model.prompt(), where, unopened);
         return remap;
     }
 

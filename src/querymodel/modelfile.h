@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class TDataModel;
+class TPrompt;
 class TTableMem;
 
 namespace ModelFile {
@@ -33,10 +34,21 @@ void ReadModel(TDataModel &model, const QStringList &lines, const QString &sourc
 // cannot be read. ModelFileName becomes the path on success.
 bool LoadModelFromFile(TDataModel &model, const QString &path);
 
+// The tables of one read whose physical table could not be opened ("alias, table"): the first is
+// reported, the others one by one only when the user asks for it, and all in one list at the end.
+struct TUnopenedTables
+{
+    QStringList names;
+    bool reportEach = true;
+    // The one list at the end, when more than one table was not opened.
+    void reportAll(TPrompt &prompt) const;
+};
+
 // Brings a table read from a file in line with the physical table (full mode): fields the
 // table gained are appended, fields it lost removed, types and sizes updated, each with its
 // message. Returns, for each stored field, its new index or -1 when it was removed.
-QList<int> ReconcileTable(TDataModel &model, TTableMem &table);
+QList<int> ReconcileTable(
+    TDataModel &model, TTableMem &table, TUnopenedTables *unopened = nullptr);
 
 // Readers of stored texts that load nothing.
 bool GetModelComment(const QStringList &model, QStringList &comment, QString &date);

@@ -164,7 +164,7 @@ bool isReservedWord(const QString &upperName)
     return reservedWords().contains(upperName);
 }
 
-QString checkName(const QString &text, bool fullANSIAlias, QChar replacement, TPrompt *prompt)
+QString checkNameCharacters(const QString &text, bool fullANSIAlias, QChar replacement)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -192,7 +192,14 @@ QString checkName(const QString &text, bool fullANSIAlias, QChar replacement, TP
         if (!keep)
             name[i] = replacement;
     }
+    return name;
+}
 
+QString checkName(const QString &text, bool fullANSIAlias, QChar replacement, TPrompt *prompt)
+{
+    const QString name = checkNameCharacters(text, fullANSIAlias, replacement);
+    if (name.isEmpty())
+        return name;
     if (isReservedWord(name.toUpper())) {
         if (prompt)
             prompt->message(u'"' + name + QStringLiteral("\" is a SQL reserved word !"));

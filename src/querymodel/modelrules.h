@@ -31,4 +31,6 @@ bool isReservedWord(const QString &upperName);
 // is reported through prompt (when given) and comes back as "#BADNAME#".
 QString checkName(const QString &text, bool fullANSIAlias, QChar replacement, TPrompt *prompt);
 inline const QString kBadName = QStringLiteral("#BADNAME#");
+// The character steps of the name check alone: no reserved-word step, no message.
+QString checkNameCharacters(const QString &text, bool fullANSIAlias, QChar replacement);
 } // namespace ModelRules

@@ -176,6 +176,20 @@ void TQueryDef::RemoveColumn(int position)
         = qBound(1, CurrentColumn > position ? CurrentColumn - 1 : CurrentColumn, columnCount());
 }
 
+void TQueryDef::MoveColumn(int from, int to)
+{
+    if (!isValidPosition(from) || !isValidPosition(to) || from == to)
+        return;
+    const bool wasCurrent = CurrentColumn == from;
+    Columns.move(from - 1, to - 1);
+    if (wasCurrent)
+        CurrentColumn = to;
+    else if (from < CurrentColumn && CurrentColumn <= to)
+        --CurrentColumn;
+    else if (to <= CurrentColumn && CurrentColumn < from)
+        ++CurrentColumn;
+}
+
 void TQueryDef::RemoveColumnsWhere(const std::function<bool(const TQueryColumn &)> &match)
 {
     // From the end, so a removal does not move a column still to be looked at.
@@ -276,6 +290,10 @@ void TQueryDef::ToggleShow(int position)
     c.Show = c.isShown() ? kNotShow : kShow;
     if (!c.isShown()) {
         ClearSort(position);
+        // A HAVING on a plain field needs its GROUP BY: the condition goes with the group. On
+        // an aggregate it stands alone.
+        if (c.isGrouped() && c.Agregate.isEmpty())
+            c.GroupCondition.clear();
         ClearGroup(position);
     }
 }

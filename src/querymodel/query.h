@@ -90,6 +90,9 @@ public:
     int AddFieldColumn(TTableMem *table, int fieldIndex);
     int AddCalcColumn(TuserField *userField);
     void RemoveColumn(int position);
+    // Moves the column at `from` to `to`, whole (texts and references); the other columns close
+    // up. Sort and group numbers stay with their columns.
+    void MoveColumn(int from, int to);
     // Removes the columns of a table (by local alias), or the calculated columns of a field.
     void RemoveColumnsOfTable(const QString &localAlias);
     void RemoveCalcColumns(const QString &fieldName);

@@ -218,23 +218,11 @@ bool isTableFileName(const QString &name)
 QString Generator::tableExpression(int i) const
 {
     QString name = table(i).Table;
-    if (name.left(4).toUpper() == QLatin1String("DBO."))
+    if (m_heterogeneous && name.left(4).toUpper() == QLatin1String("DBO."))
         name.remove(0, 4);
     if (m_heterogeneous)
         return quoted(u':' + table(i).Alias + u':' + name);
-    // A file name of a folder alias loses its extension; schema.table of an SQL database stays
-    // whole, each part quoted where names are forced into quotes.
-    if (!isTableFileName(name)) {
-        if (!m_options.FORCEQUOTETN)
-            return name;
-        QStringList parts = name.split(u'.');
-        for (QString &part : parts)
-            part = quoted(part);
-        return parts.join(u'.');
-    }
-    if (m_options.FORCEQUOTETN)
-        return quoted(name);
-    return name.left(name.indexOf(u'.'));
+    return GeneratedTableName(name, m_options);
 }
 
 // An alias that is not a plain SQL name (a blank, "-", "$", a leading digit) or is a keyword
@@ -632,8 +620,38 @@ TGeneratedSQL GenerateSQL(
     return Generator(model, query, options, prompt).run();
 }
 
+QString GeneratedTableName(const QString &table, const TSQLOptions &options)
+{
+    QString name = table;
+    if (name.left(4).toUpper() == QLatin1String("DBO."))
+        name.remove(0, 4);
+    const auto quoted = [&](const QString &part) { return options.Quote + part + options.Quote; };
+    // A file name of a folder alias loses its extension; schema.table of an SQL database stays
+    // whole, each part quoted where names are forced into quotes.
+    if (!isTableFileName(name)) {
+        if (!options.FORCEQUOTETN)
+            return name;
+        QStringList parts = name.split(u'.');
+        for (QString &part : parts)
+            part = quoted(part);
+        return parts.join(u'.');
+    }
+    if (options.FORCEQUOTETN)
+        return quoted(name);
+    return name.left(name.indexOf(u'.'));
+}
+
 QStringList SubstituteVariables(
     const QStringList &lines, const TSQLOptions &options, TPrompt &prompt)
+{
+    return SubstituteVariables(lines, options, [&](const QString &name) {
+        return prompt.input(QStringLiteral("Variable value Input"),
+            QStringLiteral("Enter value for variable: ") + name);
+    });
+}
+
+QStringList SubstituteVariables(
+    const QStringList &lines, const TSQLOptions &options, const TVariableAsker &ask)
 {
     const QString &alpha = options.AlphaQuote;
     // Lexed as one text: a constant may run over several lines.
@@ -643,10 +661,7 @@ QStringList SubstituteVariables(
     for (SqlToken &t : tokens) {
         if (t.kind != SqlToken::Variable)
             continue;
-        QString value = prompt
-                            .input(QStringLiteral("Variable value Input"),
-                                QStringLiteral("Enter value for variable: ") + t.text)
-                            .value_or(QString());
+        QString value = ask(t.text).value_or(QString());
         // A quote inside the value is doubled, so the value stays one constant. Without a
         // quote nothing can keep a value from being SQL: only a number goes in.
         if (alpha.isEmpty() && !isNumberLiteral(value))

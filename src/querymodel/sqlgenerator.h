@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class TDataModel;
 class TQueryDef;
@@ -23,3 +25,11 @@ TGeneratedSQL GenerateSQL(const TDataModel &model, const TQueryDef &query,
 // types (asked through prompt, one question per occurrence).
 QStringList SubstituteVariables(const QStringList &lines, const TSQLOptions &options,
                                 TPrompt &prompt);
+// The same with the value of each variable (its name without "$") from ask; none stands for
+// an empty value.
+using TVariableAsker = std::function<std::optional<QString>(const QString &name)>;
+QStringList SubstituteVariables(const QStringList &lines, const TSQLOptions &options,
+                                const TVariableAsker &ask);
+
+// How FROM names a table of a statement on its own alias.
+QString GeneratedTableName(const QString &table, const TSQLOptions &options);

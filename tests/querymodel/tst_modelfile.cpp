@@ -295,6 +295,38 @@ private Q_SLOTS:
         QVERIFY(t.Shape.lines.last().text.startsWith(fields.last() + u'|'));
     }
 
+    // A model on an alias the catalogue lacks: one box, a choice to skip, one list at the end.
+    void unopenedTablesReportedOnceThenListed_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("boxes"); // "Table can't be opened !" boxes
+        QTest::addRow("skip the others") << int(TPrompt::No) << 1;
+        QTest::addRow("show each") << int(TPrompt::Yes) << 3;
+    }
+    void unopenedTablesReportedOnceThenListed()
+    {
+        QFETCH(int, answer);
+        FileFixture a;
+        a.add(QStringLiteral("CUSTOMER"));
+        a.add(QStringLiteral("ORDERS"));
+        a.add(QStringLiteral("ITEMS"));
+        const QStringList lines = WriteModel(a.model, kWhen);
+
+        FileFixture b;
+        b.engine.tables.clear();
+        b.prompt.buttons.enqueue(TPrompt::Button(answer));
+        ReadModel(b.model, lines);
+        QCOMPARE(b.model.Tables.size(), size_t(3));
+        const QStringList messages = b.prompt.messages();
+        QFETCH(int, boxes);
+        QCOMPARE(messages.filter(QStringLiteral("Table can't be opened !")).size(), boxes);
+        QCOMPARE(messages.first(), QStringLiteral("Table can't be opened ! \rDBDEMOS, CUSTOMER"));
+        QCOMPARE(messages.last(),
+            QStringLiteral("These tables can't be opened:\rDBDEMOS, CUSTOMER\rDBDEMOS, ORDERS\r"
+                           "DBDEMOS, ITEMS"));
+        QCOMPARE(b.prompt.texts().size(), messages.size() + 1); // the one question
+    }
+
     void noReconciliationOutsideFullMode()
     {
         FileFixture a;

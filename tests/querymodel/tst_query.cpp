@@ -70,7 +70,10 @@ private Q_SLOTS:
     void sortNumbering();
     void groupNumbering_data();
     void groupNumbering();
-    void hidingClearsSortAndGroupButKeepsGroupCondition();
+    void hidingClearsSortAndGroupAndItsCondition();
+    void hidingAnAggregateKeepsItsGroupCondition();
+    void moveColumn_data();
+    void moveColumn();
     void calculatedColumnStaysShown();
     void addFillsFirstUnusedColumn();
     void addCalcColumnTexts();
@@ -216,7 +219,7 @@ void tst_Query::groupNumbering()
     QCOMPARE(groups(f.q), after);
 }
 
-void tst_Query::hidingClearsSortAndGroupButKeepsGroupCondition()
+void tst_Query::hidingClearsSortAndGroupAndItsCondition()
 {
     ThreeColumns f;
     f.q.SetSort(1, true);
@@ -229,12 +232,55 @@ void tst_Query::hidingClearsSortAndGroupButKeepsGroupCondition()
     QCOMPARE(f.q.column(1).Show, QStringLiteral("Not Show"));
     QCOMPARE(sorts(f.q), (QStringList { "", "DESC(1)", "" }));
     QCOMPARE(groups(f.q), (QStringList { "", "GROUP(1)", "" }));
-    QCOMPARE(f.q.column(1).GroupCondition, QStringLiteral("> 3"));
+    // Without its GROUP BY the condition would make the HAVING clause invalid.
+    QCOMPARE(f.q.column(1).GroupCondition, QString());
     QCOMPARE(f.q.ShownCount(), 2);
 
     f.q.ToggleShow(1);
     QCOMPARE(f.q.column(1).Show, QStringLiteral("Show"));
     QCOMPARE(f.q.column(1).Sort, QString());
+}
+
+void tst_Query::hidingAnAggregateKeepsItsGroupCondition()
+{
+    ThreeColumns f;
+    f.q.SetGroup(2);
+    f.q.SetAgregate(2, 5);
+    f.q.SetGroupCondition(2, QStringLiteral("> 3"));
+    f.q.ToggleShow(2);
+    QCOMPARE(f.q.column(2).Group, QString());
+    QCOMPARE(f.q.column(2).GroupCondition, QStringLiteral("> 3"));
+}
+
+void tst_Query::moveColumn_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<int>("current"); // the current column was 2
+    QTest::addRow("first to last") << 1 << 3 << QStringList { "B", "C", "A" } << 1;
+    QTest::addRow("last to first") << 3 << 1 << QStringList { "C", "A", "B" } << 3;
+    QTest::addRow("current moves along") << 2 << 3 << QStringList { "A", "C", "B" } << 3;
+    QTest::addRow("out of range changes nothing") << 0 << 2 << QStringList { "A", "B", "C" } << 2;
+}
+
+void tst_Query::moveColumn()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    ThreeColumns f;
+    f.q.SetSort(1, false);
+    f.q.SetGroup(3);
+    f.q.CurrentColumn = 2;
+    f.q.MoveColumn(from, to);
+    QTEST(fields(f.q), "fields");
+    QTEST(f.q.CurrentColumn, "current");
+    // Numbers and references travel with their columns.
+    for (const TQueryColumn &c : f.q.Columns) {
+        QCOMPARE(c.Sort, c.Field == QLatin1String("A") ? QStringLiteral("DESC(1)") : QString());
+        QCOMPARE(c.Group, c.Field == QLatin1String("C") ? QStringLiteral("GROUP(1)") : QString());
+        QCOMPARE(c.TableRef->Fields.at(c.FieldIndex), c.Field);
+    }
 }
 
 void tst_Query::calculatedColumnStaysShown()
