@@ -82,58 +82,47 @@ TTableMem *DiagramView::tableOf(const TNXTblSh *shape) const
 
 void DiagramView::buildShapeMenu()
 {
+    // The window runs the entries (its command table); the view only builds them.
     m_pmShape->setObjectName(QStringLiteral("pmShape"));
-    auto add = [this](const char *name, const QString &caption, const QString &hint, auto handler) {
+    auto add = [this](const char *name, const QString &caption, const QString &hint = {}) {
         QAction *a = m_pmShape->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
         a->setStatusTip(hint);
-        connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    add("ShowData1", QStringLiteral("Show Data"), QString(), [this] {
-        if (TTableMem *t = popupTable())
-            Q_EMIT showDataRequested(t->Alias, t->Table);
-    });
-    add("Logicaltablename1", QStringLiteral("Logical table name"), QString(), [this] {
-        if (TTableMem *t = popupTable()) {
-            m_model.EditLogicalTableName(t);
-            Q_EMIT queryChanged();
-        }
-    });
-    add("Logicalfieldnames1", QStringLiteral("Logical field names"), QString(), [this] {
-        if (TTableMem *t = popupTable())
-            Q_EMIT logicalFieldNamesRequested(t);
-    });
+    add("ShowData1", QStringLiteral("Show Data"));
+    add("Logicaltablename1", QStringLiteral("Logical table name"));
+    add("Logicalfieldnames1", QStringLiteral("Logical field names"));
     m_pmShape->addSeparator()->setObjectName(QStringLiteral("N1"));
-    add("Removetable2", QStringLiteral("Remove table"), QStringLiteral("Suppress Table from model"),
-        [this] {
-            if (TTableMem *t = popupTable()) {
-                m_model.RemoveTable(t);
-                Q_EMIT queryChanged();
-            }
-        });
+    add("Removetable2", QStringLiteral("Remove table"), QStringLiteral("Suppress Table from model"));
     add("Removetable1", QStringLiteral("Remove table"),
-        QStringLiteral("Pseudo remove table in user mode"), [this] {
-            if (TTableMem *t = popupTable()) {
-                m_model.HideTable(t);
-                Q_EMIT queryChanged();
-            }
-        });
+        QStringLiteral("Pseudo remove table in user mode"));
     m_pmShape->addSeparator()->setObjectName(QStringLiteral("N2"));
-    add("Visualproperties1", QStringLiteral("Visual properties"), QString(), [this] {
-        if (TTableMem *t = popupTable())
-            Q_EMIT visualPropertiesRequested(t);
-    });
-    QAction *fieldType = add("Showfieldtype1", QStringLiteral("Show field type"), QString(),
-        [this](bool checked) { setShowFieldType(checked); });
-    fieldType->setCheckable(true);
-    fieldType->setChecked(true);
-    add("Hide1", QStringLiteral("Hide"), QString(), [this] {
-        if (TTableMem *t = popupTable()) {
-            m_model.HideTable(t);
-            Q_EMIT queryChanged();
-        }
-    });
+    add("Visualproperties1", QStringLiteral("Visual properties"));
+    add("Showfieldtype1", QStringLiteral("Show field type"))->setCheckable(true);
+    shapeAction(QStringLiteral("Showfieldtype1"))->setChecked(true);
+    add("Hide1", QStringLiteral("Hide"));
+    m_pmShape->addSeparator()->setObjectName(QStringLiteral("N7"));
+    add("Jointo1", QStringLiteral("Join to..."),
+        QStringLiteral("Join the selected field to a field of another table"));
+}
+
+void DiagramView::editPopupLogicalTableName()
+{
+    if (TTableMem *t = popupTable())
+        m_model.EditLogicalTableName(t);
+}
+
+void DiagramView::removePopupTable()
+{
+    if (TTableMem *t = popupTable())
+        m_model.RemoveTable(t);
+}
+
+void DiagramView::hidePopupTable()
+{
+    if (TTableMem *t = popupTable())
+        m_model.HideTable(t);
 }
 
 TTableMem *DiagramView::popupTable() const
@@ -145,6 +134,7 @@ void DiagramView::preparePopup(TNXTblSh *shape)
 {
     m_popupShape = shape;
     shapeAction(QStringLiteral("Showfieldtype1"))->setChecked(shape->TwoColumns());
+    shapeAction(QStringLiteral("Jointo1"))->setEnabled(shape->SelectedItem() >= 0);
     shape->mouseLeft();
     QCoreApplication::processEvents();
 }

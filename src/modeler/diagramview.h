@@ -87,16 +87,15 @@ public:
     // Before the shape menu opens on a shape.
     void preparePopup(TNXTblSh *shape);
     TNXTblSh *popupShape() const { return m_popupShape; }
+    TTableMem *popupTable() const;
+    // The shape menu's entries on the shape it opened over.
+    void editPopupLogicalTableName();
+    void removePopupTable();
+    void hidePopupTable();
 
 Q_SIGNALS:
     void joinDoubleClicked(TJoinObject *join);
     void fieldDoubleClicked(TTableMem *table, int line);
-    void showDataRequested(const QString &alias, const QString &table);
-    void logicalFieldNamesRequested(TTableMem *table);
-    void visualPropertiesRequested(TTableMem *table);
-    // A shape menu entry changed the query's columns or names (a table removed, hidden or
-    // renamed): the grid shows them again.
-    void queryChanged();
 
 private:
     TNXTblSh *createShape(TTableMem &table);
@@ -105,7 +104,6 @@ private:
     void syncShapes();
     void buildShapeMenu();
     QColor joinColor(int kind) const;
-    TTableMem *popupTable() const;
 
     TDataModel &m_model;
     TModelerSettings m_settings;

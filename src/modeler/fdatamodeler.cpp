@@ -3,8 +3,13 @@
 #include "base/prompt.h"
 #include "base/textlist.h"
 #include "diagramview.h"
+#include "dtab32.h"
 #include "gridsplitter.h"
+#include "modelercommandtable.h"
+#include "modeldialogs.h"
 #include "modelinfo.h"
+#include "nxtblsh.h"
+#include "querygrid.h"
 #include "querymodel/mdlimport.h"
 #include "querymodel/modelfile.h"
 #include "querymodel/queryfile.h"
@@ -20,7 +25,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -39,6 +43,7 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
     , m_files(m_model, programDirOf(environment))
     , m_settingsFile(environment.folders)
     , m_runDialog([](QDialog &d) { return d.exec(); })
+    , m_conditions(m_model, m_runDialog, this)
 {
     setObjectName(QStringLiteral("FDataModeler"));
     buildLayout();
@@ -63,9 +68,11 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
 TFDataModeler::~TFDataModeler()
 {
     setAcceptDrops(false);
-    // The diagram drops its shapes while the model clears, and goes before the model it watches.
+    // The diagram drops its shapes while the model clears; it and the grid go before the model
+    // they show.
     m_model.Clear();
     delete m_diagram;
+    delete sgFlds;
 }
 
 void TFDataModeler::buildLayout()
@@ -79,17 +86,14 @@ void TFDataModeler::buildLayout()
     layout->addWidget(m_ui.Panel2);
     layout->addWidget(m_diagram->scrollBox(), 1);
 
-    sgFlds = new QTableWidget(TQueryColumn::kRowCount, 1, central);
-    sgFlds->setObjectName(QStringLiteral("sgFlds"));
-    sgFlds->horizontalHeader()->setDefaultSectionSize(90);
-    // The style's minimum row height would push the twelfth row out of the designed height.
-    sgFlds->verticalHeader()->setMinimumSectionSize(16);
-    sgFlds->verticalHeader()->setDefaultSectionSize(16);
-    sgFlds->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    QStringList rowCaptions;
-    for (int row = 0; row < TQueryColumn::kRowCount; ++row)
-        rowCaptions << TQueryColumn::rowCaption(row);
-    sgFlds->setVerticalHeaderLabels(rowCaptions);
+    sgFlds = new TQueryGrid(m_model.Query, m_model.Options, central);
+    sgFlds->setConditionEditor(
+        [this](const QString &text, int mode) { return m_conditions.EditCondition(text, mode); });
+    connect(sgFlds, &TQueryGrid::shapeLineDropped, this, [this](TNXTblSh *shape) {
+        addFieldToQuery(m_diagram->tableOf(shape), shape->SelectedItem());
+    });
+    NXChooseTable1 = new TNXChooseTable(m_env.engine, prompt(), m_runDialog, this);
+    NXChooseTable1->setWidgetParent(this);
     Splitter1 = new GridSplitter(sgFlds, central);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
     layout->addWidget(Splitter1);
@@ -98,49 +102,45 @@ void TFDataModeler::buildLayout()
     connect(Splitter1, &GridSplitter::moved, this, &TFDataModeler::splitterMoved);
 
     setCentralWidget(central);
-    resize(780, 560);
+    resize(kDesignedGeometry.size());
 }
 
 void TFDataModeler::connectCommands()
 {
-    const auto on = [this](QObject *sender, void (TFDataModeler::*command)()) {
-        if (auto *action = qobject_cast<QAction *>(sender))
-            connect(action, &QAction::triggered, this, command);
-        else if (auto *button = qobject_cast<QToolButton *>(sender))
-            connect(button, &QToolButton::clicked, this, command);
-    };
-    on(m_ui.OpenModel1, &TFDataModeler::openModel);
-    on(m_ui.SpeedButton2, &TFDataModeler::openModel);
-    on(m_ui.SaveModel1, &TFDataModeler::saveModel);
-    on(m_ui.SpeedButton3, &TFDataModeler::saveModel);
-    on(m_ui.NewModel1, &TFDataModeler::newModel);
-    on(m_ui.SpeedButton4, &TFDataModeler::newModel);
-    on(m_ui.ImportV1xxMDL1, &TFDataModeler::importV1Model);
-    on(m_ui.ModelInfo1, &TFDataModeler::modelInfo);
-    on(m_ui.SpeedButton10, &TFDataModeler::modelInfo);
-    on(m_ui.Exit1, &TFDataModeler::exitCommand);
-    on(m_ui.SpeedButton5, &TFDataModeler::exitCommand);
-    on(m_ui.Logicaltablenames1, &TFDataModeler::toggleLogicalTableNames);
-    on(m_ui.Logicalfieldnames2, &TFDataModeler::toggleLogicalFieldNames);
-    on(m_ui.Zoomontable1, &TFDataModeler::zoomOnTable);
-    on(m_ui.Adjustmodelorigin1, &TFDataModeler::adjustModelOrigin);
-    on(m_ui.Virtualspacesize1, &TFDataModeler::editVirtualSpace);
+    for (const TModelerCommand &command : modelerCommands()) {
+        if (!command.run)
+            continue;
+        for (const QString &name : command.controls) {
+            QObject *control = findChild<QObject *>(name);
+            if (auto *action = qobject_cast<QAction *>(control))
+                connect(action, &QAction::triggered, this, command.run);
+            else if (auto *button = qobject_cast<QToolButton *>(control))
+                connect(button, &QToolButton::clicked, this, command.run);
+        }
+    }
     connect(m_diagram, &DiagramView::fieldDoubleClicked, this, &TFDataModeler::addFieldToQuery);
-    connect(m_diagram, &DiagramView::queryChanged, this, &TFDataModeler::refreshGrid);
-    on(m_ui.Jointexts1, &TFDataModeler::toggleJoinTexts);
-    on(m_ui.ToolBar1, &TFDataModeler::toggleToolBar);
-    on(m_ui.Distinctmode1, &TFDataModeler::toggleDistinctMode);
-    on(m_ui.Runquery1, &TFDataModeler::runQuery);
-    on(m_ui.sbExecQ, &TFDataModeler::runQuery);
-    on(m_ui.SaveQuery1, &TFDataModeler::saveQuery);
-    on(m_ui.sbsaveq, &TFDataModeler::saveQuery);
-    on(m_ui.LoadaQuery1, &TFDataModeler::loadQuery);
-    on(m_ui.sbloadq, &TFDataModeler::loadQuery);
-    on(m_ui.InitQuery1, &TFDataModeler::initQuery);
-    on(m_ui.ViewSQL1, &TFDataModeler::viewSQL);
-    on(m_ui.sbviewq, &TFDataModeler::viewSQL);
-    on(m_ui.QueryInfo1, &TFDataModeler::queryInfo);
-    on(m_ui.sbQinfo, &TFDataModeler::queryInfo);
+}
+
+void TFDataModeler::applyCommandStates()
+{
+    const auto setEnabled = [](QObject *o, bool on) {
+        if (auto *action = qobject_cast<QAction *>(o))
+            action->setEnabled(on);
+        else if (auto *widget = qobject_cast<QWidget *>(o))
+            widget->setEnabled(on);
+    };
+    for (const TModelerCommand &command : modelerCommands()) {
+        const bool available
+            = command.run && (!command.available || (this->*command.available)());
+        for (const QString &name : command.controls) {
+            QObject *control = findChild<QObject *>(name);
+            // The mode switch enables the SQL commands by mode: only take away from that.
+            if (!available)
+                setEnabled(control, false);
+            else if (command.group != ModeSwitch::SqlCommands)
+                setEnabled(control, true);
+        }
+    }
 }
 
 ModeSwitch::Controls TFDataModeler::modeControls()
@@ -153,25 +153,14 @@ ModeSwitch::Controls TFDataModeler::modeControls()
         // Modes without a grid must not let the splitter drag it open again.
         Splitter1->setVisible(h > 0);
     };
-    const ModelerUi &u = m_ui;
-    const auto shape = [this](const char *name) -> QObject * {
-        return m_diagram->shapeAction(QLatin1String(name));
-    };
-    c.groups[SqlCommands]
-        = { u.SQL1, u.ViewSQL1, u.Runquery1, u.Panel10, u.SaveQuery1, u.LoadaQuery1 };
-    c.groups[ModelOpenInfo] = { u.SpeedButton2, u.SpeedButton10, u.ModelInfo1 };
-    c.groups[ModelEditing]
-        = { u.SpeedButton3, u.SaveModel1, u.SpeedButton4, u.NewModel1, u.sbAddTable, u.Addatable1,
-              u.SpeedButton6, u.SpeedButton7, u.Tools1, u.SpeedButton9, u.Parameters1 };
-    c.groups[CalcFields] = { u.SpeedButton8, u.Calulatedfields1 };
-    c.groups[ShapeDesign] = { shape("Logicaltablename1"), shape("Logicalfieldnames1"),
-        shape("Removetable2"), shape("N1"), shape("ShowData1") };
-    c.groups[ShapePseudoRemove] = { shape("Removetable1") };
-    c.groups[ShowLogicalNames] = { u.Logicaltablenames1, u.Logicalfieldnames2 };
-    c.groups[Visibility]
-        = { u.Visibility1, shape("Hide1"), u.Virtualspacesize1, shape("Showfieldtype1") };
-    c.groups[ImportV1] = { u.ImportV1xxMDL1 };
-    c.groups[UserAddTable] = { u.sbUserAddTable, u.Addatable2 };
+    for (const TModelerCommand &command : modelerCommands()) {
+        if (!command.group)
+            continue;
+        for (const QString &name : command.controls)
+            c.groups[*command.group].append(findChild<QObject *>(name));
+    }
+    for (const TModeOnlyObject &o : modeOnlyObjects())
+        c.groups[o.group].append(findChild<QObject *>(QLatin1String(o.name)));
     return c;
 }
 
@@ -179,7 +168,25 @@ void TFDataModeler::setMainMode(TVRZTMainMode mode)
 {
     m_model.Mode = mode;
     ModeSwitch::apply(modeControls(), mode);
+    applyCommandStates();
     applyLock();
+}
+
+void TFDataModeler::setReturnsSQL(bool on)
+{
+    m_returnsSQL = on;
+    setMainMode(m_model.Mode);
+}
+
+void TFDataModeler::setResultWindowOpener(ResultWindowOpener opener)
+{
+    m_openResult = std::move(opener);
+    setMainMode(m_model.Mode);
+}
+
+bool TFDataModeler::runQueryAvailable() const
+{
+    return m_returnsSQL || bool(m_openResult);
 }
 
 void TFDataModeler::setLockQueryDesign(bool lock)
@@ -193,8 +200,9 @@ void TFDataModeler::applyLock()
     if (m_model.Mode == ztmm_full)
         m_lockQueryDesign = false;
     const bool user = m_model.Mode == ztmm_user;
-    sgFlds->setEnabled(!user || !m_lockQueryDesign);
-    m_diagram->setQueryDesignLocked(user && m_lockQueryDesign);
+    // Locked means locked in every mode: neither the grid nor a shape double-click edits it.
+    sgFlds->setEnabled(!m_lockQueryDesign);
+    m_diagram->setQueryDesignLocked(m_lockQueryDesign);
     if (user)
         ModeSwitch::setShown(
             m_diagram->shapeAction(QStringLiteral("Removetable1")), !m_lockQueryDesign);
@@ -291,14 +299,7 @@ void TFDataModeler::syncFromModel()
 
 void TFDataModeler::refreshGrid()
 {
-    const TQueryDef &query = m_model.Query;
-    sgFlds->setColumnCount(query.columnCount());
-    for (int c = 0; c < query.columnCount(); ++c) {
-        for (int row = 0; row < TQueryColumn::kRowCount; ++row) {
-            auto *cell = new QTableWidgetItem(query.Columns[c].text(row));
-            sgFlds->setItem(row, c, cell);
-        }
-    }
+    sgFlds->refresh();
 }
 
 void TFDataModeler::guarded(const std::function<void()> &command)
@@ -308,6 +309,7 @@ void TFDataModeler::guarded(const std::function<void()> &command)
     } catch (const VrError &e) {
         prompt().message(e.message(), QString(), TPrompt::Icon::Error);
     }
+    m_files.noteLoadedFiles();
     syncFromModel();
 }
 
@@ -436,11 +438,16 @@ void TFDataModeler::runQuery()
     guarded([&] {
         const TGeneratedSQL generated
             = GenerateSQL(m_model, m_model.Query, m_model.Options, prompt());
-        const QStringList lines = SubstituteVariables(generated.lines, m_model.Options, prompt());
-        if (m_returnsSQL && m_sqlTarget.isSet()) {
-            // Generation refused (its message shown): nothing to hand back, the user goes on.
-            if (lines.isEmpty())
-                return;
+        // Generation refused (its message shown): nothing to run, the user goes on.
+        if (generated.lines.isEmpty() || !runQueryAvailable())
+            return;
+        const QStringList lines = SubstituteVariables(
+            generated.lines, m_model.Options, m_conditions.variableAsker());
+        if (!m_returnsSQL) {
+            m_openResult(lines, generated.alias);
+            return;
+        }
+        if (m_sqlTarget.isSet()) {
             *m_sqlTarget.sql = lines;
             *m_sqlTarget.alias = generated.alias;
             setModalResult(kHandBackResult);
@@ -485,8 +492,11 @@ void TFDataModeler::toggleDistinctMode()
 
 void TFDataModeler::zoomOnTable()
 {
-    if (m_chooseTable)
-        m_diagram->zoomOnTable(m_chooseTable);
+    m_diagram->zoomOnTable([this] {
+        TF_SelTbl chooser(m_model, this);
+        m_runDialog(chooser);
+        return chooser.localAlias();
+    });
 }
 
 void TFDataModeler::adjustModelOrigin()
@@ -499,9 +509,94 @@ void TFDataModeler::editVirtualSpace()
     m_diagram->editVirtualSpace();
 }
 
+void TFDataModeler::addTables()
+{
+    guarded([&] {
+        TNXChooseTable &chooser = *NXChooseTable1;
+        chooser.AllowFindOnDisk = false;
+        QStringList tables;
+        if (!chooser.ChooseTables(tables))
+            return;
+        for (const QString &table : std::as_const(tables))
+            m_model.AddTable(chooser.DataBaseName, table);
+    });
+}
+
+void TFDataModeler::tableVisibility()
+{
+    TF_Tblvisibility dialog(m_model, [this] { refreshGrid(); }, this);
+    m_runDialog(dialog);
+    refreshGrid();
+}
+
+void TFDataModeler::userAddTable()
+{
+    TF_UserAddTbl dialog(m_model, [this](const QString &alias) {
+        m_model.ShowTableWithJoinPath(alias);
+        if (TTableMem *t = m_model.FindTableByLocalAlias(alias))
+            m_diagram->centerOnTable(*t);
+    }, this);
+    m_runDialog(dialog);
+    refreshGrid();
+}
+
+void TFDataModeler::editGlobalWhere()
+{
+    if (const auto text = m_conditions.EditCondition(m_model.Query.GlobalWhere, 1))
+        m_model.Query.SetGlobalWhere(*text);
+}
+
+void TFDataModeler::editGlobalHaving()
+{
+    if (const auto text = m_conditions.EditCondition(m_model.Query.GlobalHaving, 2))
+        m_model.Query.SetGlobalHaving(*text);
+}
+
+void TFDataModeler::editLogicalTableName()
+{
+    m_diagram->editPopupLogicalTableName();
+    refreshGrid();
+}
+
+void TFDataModeler::removeTable()
+{
+    m_diagram->removePopupTable();
+    refreshGrid();
+}
+
+void TFDataModeler::pseudoRemoveTable()
+{
+    m_diagram->hidePopupTable();
+    refreshGrid();
+}
+
+void TFDataModeler::hideTable()
+{
+    m_diagram->hidePopupTable();
+    refreshGrid();
+}
+
+void TFDataModeler::showFieldType()
+{
+    m_diagram->setShowFieldType(m_diagram->shapeAction(QStringLiteral("Showfieldtype1"))->isChecked());
+}
+
+void TFDataModeler::joinTo()
+{
+    TNXTblSh *shape = m_diagram->popupShape();
+    TTableMem *from = m_diagram->popupTable();
+    if (!shape || !from || shape->SelectedItem() < 0)
+        return;
+    const int fromLine = shape->SelectedItem();
+    TFJoinTo chooser(m_model, *from, this);
+    if (m_runDialog(chooser) != QDialog::Accepted || !chooser.table())
+        return;
+    m_model.AddJoinByLines(from, fromLine, chooser.table(), chooser.line());
+}
+
 void TFDataModeler::addFieldToQuery(TTableMem *table, int line)
 {
-    if (!table || line < 0 || line >= table->Shape.lines.size())
+    if (m_lockQueryDesign || !table || line < 0 || line >= table->Shape.lines.size())
         return;
     const TShapeLine &shapeLine = table->Shape.lines.at(line);
     if (shapeLine.userField)

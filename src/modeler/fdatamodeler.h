@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conditiontools.h"
+#include "dialogsupport.h"
 #include "modelercommands.h"
 #include "modelermenus.h"
 #include "modeswitch.h"
@@ -8,6 +10,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
@@ -16,9 +19,10 @@ class GridSplitter;
 class QDialog;
 class QEventLoop;
 class QScrollArea;
-class QTableWidget;
 class TDatabaseEngine;
+class TNXChooseTable;
 class TPrompt;
+class TQueryGrid;
 class TVRLangServer;
 
 // What a modeler window is given instead of reaching for globals.
@@ -49,6 +53,8 @@ class TFDataModeler : public QMainWindow
 public:
     static constexpr int kHandBackResult = 1000;
     static constexpr int kGridDesignHeight = 208;
+    // Where the window stands and how large it is when placed as designed.
+    static constexpr QRect kDesignedGeometry { 120, 90, 780, 560 };
     static inline const QString kCaption = QStringLiteral("VRZT V 2.02a");
 
     explicit TFDataModeler(const TModelerEnvironment &environment, QWidget *parent = nullptr);
@@ -62,8 +68,9 @@ public:
     TVRLangServer *langServer() const { return VRLangServer1; }
     const TModelerSettings &settings() const { return m_settings; }
     DiagramView &diagram() const { return *m_diagram; }
-    // Where "Zoom on table..." gets its table: a local alias, empty for none.
-    void setTableChooser(std::function<QString()> chooser) { m_chooseTable = std::move(chooser); }
+    TQueryGrid &grid() const { return *sgFlds; }
+    TConditionTools &conditions() { return m_conditions; }
+    TNXChooseTable &tableChooser() const { return *NXChooseTable1; }
 
     // Applies the whole mode table.
     void setMainMode(TVRZTMainMode mode);
@@ -83,7 +90,7 @@ public:
     void setVirtualSpace(int width, int height);
     QSize virtualSpace() const;
 
-    void setReturnsSQL(bool on) { m_returnsSQL = on; }
+    void setReturnsSQL(bool on);
     bool returnsSQL() const { return m_returnsSQL; }
     void setConfirmOnExit(bool on) { m_confirmOnExit = on; }
     bool confirmOnExit() const { return m_confirmOnExit; }
@@ -104,7 +111,14 @@ public:
     void readQueryLines(const QStringList &lines);
     QStringList queryLines() const;
 
-    // The commands the menu and the buttons reach.
+    // Opens the result window on a query's SQL and alias: "Run query" in the normal sub-mode.
+    // Until one is installed, "Run query" runs only where it hands the SQL back.
+    using ResultWindowOpener
+        = std::function<void(const QStringList &sql, const QString &alias)>;
+    void setResultWindowOpener(ResultWindowOpener opener);
+    bool runQueryAvailable() const;
+
+    // The commands the menu and the buttons reach (the command table lists them).
     void newModel();
     void openModel();
     void saveModel();
@@ -124,7 +138,20 @@ public:
     void zoomOnTable();
     void adjustModelOrigin();
     void editVirtualSpace();
-    // A double-clicked shape line becomes a query column.
+    // The table chooser: every table chosen is added from the chosen alias.
+    void addTables();
+    void tableVisibility();
+    void userAddTable();
+    void editGlobalWhere();
+    void editGlobalHaving();
+    // The shape menu's entries, on the shape it opened over.
+    void editLogicalTableName();
+    void removeTable();
+    void pseudoRemoveTable();
+    void hideTable();
+    void showFieldType();
+    void joinTo();
+    // A double-clicked (or dropped) shape line becomes a query column.
     void addFieldToQuery(TTableMem *table, int line);
     // "E&xit" and "Quit": settings saved, then the close with its question.
     void exitCommand();
@@ -145,7 +172,7 @@ public:
     bool isClosed() const { return m_closed; }
 
     // Runs a modal dialog of the window; tests replace it.
-    using DialogRunner = std::function<int(QDialog &)>;
+    using DialogRunner = TDialogRunner;
     void setDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     // Whether a modeler window that has not been closed exists.
@@ -162,6 +189,7 @@ protected:
 private:
     void buildLayout();
     void connectCommands();
+    void applyCommandStates();
     void readSettings();
     void setGridHeight(int height);
     void applyLock();
@@ -179,7 +207,7 @@ private:
     ModelerUi m_ui;
     DiagramView *m_diagram = nullptr;
     GridSplitter *Splitter1 = nullptr;
-    QTableWidget *sgFlds = nullptr;
+    TQueryGrid *sgFlds = nullptr;
     TVRLangServer *VRLangServer1 = nullptr;
 
     int m_maxGridHeight = kGridDesignHeight + 16;
@@ -192,5 +220,7 @@ private:
     TSQLHandBackTarget m_sqlTarget;
     QEventLoop *m_loop = nullptr;
     DialogRunner m_runDialog;
-    std::function<QString()> m_chooseTable;
+    TConditionTools m_conditions;
+    TNXChooseTable *NXChooseTable1 = nullptr;
+    ResultWindowOpener m_openResult;
 };

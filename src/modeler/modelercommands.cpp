@@ -51,6 +51,21 @@ TQueryReadContext ModelerFileCommands::readContext() const
     return TQueryReadContext { hooks.loadModel, m_programDir };
 }
 
+void ModelerFileCommands::noteLoadedFiles()
+{
+    const QString &model = m_model.ModelFileName;
+    if (hasFolder(model) && model != m_noted.first) {
+        m_modelDir = QFileInfo(model).absolutePath();
+        m_modelSaveName = QFileInfo(model).fileName();
+    }
+    const QString &query = m_model.Query.QueryFileName;
+    if (hasFolder(query) && query != m_noted.second) {
+        m_queryDir = QFileInfo(query).absolutePath();
+        m_querySaveName = QFileInfo(query).fileName();
+    }
+    m_noted = { model, query };
+}
+
 bool ModelerFileCommands::newModel()
 {
     if (m_model.Mode != ztmm_display
@@ -205,7 +220,9 @@ bool ModelerFileCommands::dropFiles(const QStringList &paths)
     const QString &path = paths.first();
     const QString extension = QFileInfo(path).suffix().toUpper();
     if (extension != QLatin1String("DML") && extension != QLatin1String("QRY")) {
-        prompt.message(QStringLiteral("Can't load file having extension: ") + u'.' + extension);
+        // A name without an extension has none to show, not a lone dot.
+        prompt.message(QStringLiteral("Can't load file having extension: ")
+            + (extension.isEmpty() ? QString() : u'.' + extension));
         return false;
     }
     return loadByExtension(path);
@@ -220,5 +237,6 @@ bool ModelerFileCommands::openCommandLine(const QStringList &arguments)
         m_model.prompt().message(QStringLiteral("Can't acces model:  ") + path);
         return false;
     }
-    return loadByExtension(path);
+    // Absolute, so the dialogs later start in its folder whatever the current folder is then.
+    return loadByExtension(QFileInfo(path).absoluteFilePath());
 }

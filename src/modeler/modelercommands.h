@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 class TDataModel;
 
@@ -52,6 +53,9 @@ public:
     QString modelDirectory() const;
     QString queryDirectory() const;
     TQueryReadContext readContext() const;
+    // After any load (dialog, command line, drop, preload, a query's model): the dialogs start
+    // in the folders of the files now current and offer their names.
+    void noteLoadedFiles();
 
     static const QString &clearQuestion();
 
@@ -64,4 +68,5 @@ private:
     QString m_modelSaveName;
     QString m_queryDir;
     QString m_querySaveName;
+    std::pair<QString, QString> m_noted; // model and query file last noted
 };

@@ -229,11 +229,7 @@ QString Generator::tableExpression(int i) const
 // ("Limit", "Case") is quoted, so that it neither breaks the statement nor reads as a variable.
 QString Generator::aliasText(const QString &name) const
 {
-    if ((isPlainName(name) && !isSqlKeyword(name)) || m_options.Quote.isEmpty())
-        return name;
-    QString inner = name;
-    inner.replace(m_options.Quote, m_options.Quote + m_options.Quote);
-    return quoted(inner);
+    return GeneratedAlias(name, m_options);
 }
 
 QString Generator::joinCondition(const TJoinObject &join) const
@@ -618,6 +614,20 @@ TGeneratedSQL GenerateSQL(
     const TDataModel &model, const TQueryDef &query, const TSQLOptions &options, TPrompt &prompt)
 {
     return Generator(model, query, options, prompt).run();
+}
+
+QString GeneratedAlias(const QString &name, const TSQLOptions &options)
+{
+    if (IsPlainSqlName(name) || options.Quote.isEmpty())
+        return name;
+    QString inner = name;
+    inner.replace(options.Quote, options.Quote + options.Quote);
+    return options.Quote + inner + options.Quote;
+}
+
+bool IsPlainSqlName(const QString &name)
+{
+    return isPlainName(name) && !isSqlKeyword(name);
 }
 
 QString GeneratedTableName(const QString &table, const TSQLOptions &options)

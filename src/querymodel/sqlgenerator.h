@@ -33,3 +33,7 @@ QStringList SubstituteVariables(const QStringList &lines, const TSQLOptions &opt
 
 // How FROM names a table of a statement on its own alias.
 QString GeneratedTableName(const QString &table, const TSQLOptions &options);
+// A column alias as the select list writes it: a name that cannot be written bare is quoted.
+QString GeneratedAlias(const QString &name, const TSQLOptions &options);
+// Letters, digits and "_", not starting with a digit, and no SQL keyword: a name written bare.
+bool IsPlainSqlName(const QString &name);

@@ -3,6 +3,7 @@
 // database.
 #include "base/textlist.h"
 #include "engine/session.h"
+#include "modeler/finputvar.h"
 #include "modeler/vrztcomp.h"
 #include "modelerfixture.h"
 
@@ -84,16 +85,21 @@ void TestAutoSQL::sampleQueryOpensOnTheDatabase()
     CurrentDir here(kSamples);
     c.PreloadedQuery = QDir(kSamples).filePath(QStringLiteral("simple1.QRY"));
     c.setQuery(&query);
-    f.prompt.inputs.enqueue(QStringLiteral("1000"));
-    runModal(c, [](TFDataModeler &w) {
+    QStringList asked;
+    runModal(c, [&](TFDataModeler &w) {
         QCOMPARE(w.model().Tables.size(), size_t(3));
+        w.setDialogRunner([&](QDialog &d) {
+            auto &input = dynamic_cast<TFinputVar &>(d);
+            asked << input.windowTitle() + u'|' + input.prompt();
+            input.setValue(QStringLiteral("1000"));
+            return int(QDialog::Accepted);
+        });
         w.runQuery();
     });
 
     // Full-mode reconciliation found the stored tables as they are; only the variable was asked.
-    QCOMPARE(f.prompt.texts(), QStringList());
-    QCOMPARE(f.prompt.calls.size(), 1);
-    QCOMPARE(f.prompt.calls.front().text, QStringLiteral("Enter value for variable: MinPaid"));
+    QCOMPARE(f.prompt.calls.size(), 0);
+    QCOMPARE(asked, QStringList { "Variable value Input|Enter value for variable: MinPaid" });
     QCOMPARE(c.LastAlias, QStringLiteral("SQLDEMO"));
     QCOMPARE(query.SQL, c.LastSQLQuery);
     QCOMPARE(query.DatabaseName, QStringLiteral("SQLDEMO"));

@@ -532,14 +532,14 @@ void TestDiagram::shapeMenuShowFieldTypeAndHide()
     f.view->preparePopup(c);
     QAction *fieldType = f.view->shapeAction(QStringLiteral("Showfieldtype1"));
     QVERIFY(fieldType->isChecked());
-    fieldType->trigger();
+    f.view->setShowFieldType(false);
     QVERIFY(!c->TwoColumns());
     QVERIFY(!f.shape(f.orders)->TwoColumns());
     QVERIFY(c->width() < wide);
     QCOMPARE(f.customer->Shape.TwoColumns, false);
 
     f.view->preparePopup(f.shape(f.orders));
-    f.view->shapeAction(QStringLiteral("Hide1"))->trigger();
+    f.view->hidePopupTable();
     QVERIFY(!f.orders->Visible);
     QVERIFY(!f.shape(f.orders)->isVisible());
     QCOMPARE(f.view->shapeAction(QStringLiteral("Removetable2"))->statusTip(),
@@ -552,7 +552,7 @@ void TestDiagram::removeTableFromItsMenu()
     f.join(0, 1);
     QPointer<TNXTblSh> shape = f.shape(f.orders);
     f.view->preparePopup(shape);
-    f.view->shapeAction(QStringLiteral("Removetable2"))->trigger();
+    f.view->removePopupTable();
     QCOMPARE(f.model.Tables.size(), size_t(1));
     QVERIFY(f.model.Joins.empty());
     QVERIFY(!shape->isVisible());

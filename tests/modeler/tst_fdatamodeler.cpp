@@ -8,7 +8,8 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QTableWidget>
+#include "modeler/querygrid.h"
+#include "modeler/querygridmodel.h"
 #include <QTest>
 #include <QToolButton>
 
@@ -120,6 +121,7 @@ void TestFDataModeler::modeTable()
     QFETCH(Names, hidden);
     ModelerFixture f;
     TFDataModeler w(f.environment());
+    w.setReturnsSQL(true); // "Run query" has somewhere to go
     for (int mode : modes)
         w.setMainMode(TVRZTMainMode(mode));
     QCOMPARE(w.gridHeight(), gridHeight);
@@ -155,7 +157,8 @@ void TestFDataModeler::lockQueryDesign_data()
     QTest::newRow("full forces it off") << int(ztmm_full) << true << false << true << false;
     QTest::newRow("user locked") << int(ztmm_user) << true << true << false << false;
     QTest::newRow("user unlocked") << int(ztmm_user) << false << false << true << true;
-    QTest::newRow("display locked keeps grid") << int(ztmm_display) << true << true << true << true;
+    // The lock holds wherever it is set; the grid has no height there anyway.
+    QTest::newRow("display locked") << int(ztmm_display) << true << true << false << true;
 }
 
 void TestFDataModeler::lockQueryDesign()
@@ -167,7 +170,7 @@ void TestFDataModeler::lockQueryDesign()
     w.setMainMode(TVRZTMainMode(mode));
     w.setLockQueryDesign(lock);
     QTEST(w.lockQueryDesign(), "stored");
-    QTEST(w.findChild<QTableWidget *>(QStringLiteral("sgFlds"))->isEnabled(), "gridEnabled");
+    QTEST(w.findChild<TQueryGrid *>(QStringLiteral("sgFlds"))->isEnabled(), "gridEnabled");
     QTEST(w.diagram().shapeAction(QStringLiteral("Removetable1"))->isVisible(), "pseudoRemove");
 }
 
@@ -489,12 +492,14 @@ void TestFDataModeler::shapeMenuRefreshesGrid()
     TTableMem *orders = w.model().Tables.back().get();
     Q_EMIT w.diagram().fieldDoubleClicked(customer, 1);
     Q_EMIT w.diagram().fieldDoubleClicked(orders, 0);
-    auto *grid = w.findChild<QTableWidget *>(QStringLiteral("sgFlds"));
+    const QAbstractItemModel *grid = w.findChild<TQueryGrid *>(QStringLiteral("sgFlds"))->model();
     const auto localAliases = [grid] {
         Names cells;
+        const int row = TQueryGridModel::modelRow(TQueryColumn::rowLocalAlias);
         for (int c = 0; c < grid->columnCount(); ++c) {
-            if (grid->item(11, c) && !grid->item(11, c)->text().isEmpty())
-                cells << grid->item(11, c)->text();
+            const QString text = grid->index(row, c).data().toString();
+            if (!text.isEmpty())
+                cells << text;
         }
         return cells;
     };
