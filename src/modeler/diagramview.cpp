@@ -1,5 +1,6 @@
 #include "diagramview.h"
 
+#include "base/prompt.h"
 #include "diagramrules.h"
 #include "nxtblsh.h"
 #include "panelcanvas.h"
@@ -37,6 +38,8 @@ DiagramView::DiagramView(TDataModel &model, QWidget *parent)
     m_scrb->horizontalScrollBar()->setSingleStep(40);
     m_scrb->verticalScrollBar()->setSingleStep(40);
     m_panel->setObjectName(QStringLiteral("pcTbls"));
+    // The diagram takes the focus; Tab then walks its shapes.
+    m_panel->setFocusPolicy(Qt::StrongFocus);
     m_panel->resize(panelExtent(m_model.VirtualWidth, m_model.VirtualHeight));
     m_scrb->setWidget(m_panel);
     connect(m_panel, &TPanelCanvas::OnPaint, this,
@@ -192,6 +195,13 @@ void DiagramView::wireShape(TNXTblSh *shape)
         if (!m_locked && t && line >= 0)
             Q_EMIT fieldDoubleClicked(t, line);
     });
+    connect(shape, &TNXTblSh::OnLineActivated, this, [this](TNXTblSh *self, int line) {
+        TTableMem *t = tableOf(self);
+        if (!m_locked && t && line >= 0)
+            Q_EMIT fieldDoubleClicked(t, line);
+    });
+    connect(shape, &TNXTblSh::OnFocusIn, this,
+        [this](TNXTblSh *self) { m_scrb->ensureWidgetVisible(self, 20, 20); });
     connect(shape, &TNXTblSh::OnPosChange, m_panel, [this] { m_panel->update(); });
     connect(shape, &TNXTblSh::OnPopup, this, &DiagramView::preparePopup);
 }
@@ -469,10 +479,31 @@ void DiagramView::setVirtualSpace(int width, int height)
     m_panel->resize(extent);
 }
 
-bool DiagramView::editVirtualSpace()
+QSize DiagramView::tablesExtent() const
+{
+    QSize extent(0, 0);
+    for (const auto &t : m_model.Tables) {
+        if (const TNXTblSh *s = shapeOf(t.get()))
+            extent = extent.expandedTo(QSize(s->x() + s->width(), s->y() + s->height()));
+    }
+    return extent;
+}
+
+bool DiagramView::editVirtualSpace(const std::function<int(QDialog &)> &run)
 {
     VirtualSpaceDialog dialog(virtualSpace(), m_scrb->window());
-    if (dialog.exec() != QDialog::Accepted)
+    dialog.setValidator([this](QSize s) {
+        // A table outside the space could be neither seen nor reached.
+        const QSize need = tablesExtent();
+        if (s.width() >= need.width() && s.height() >= need.height())
+            return true;
+        m_model.prompt().message(QStringLiteral("The virtual space must be at least %1 by %2 "
+                                                "to hold every table !")
+                                     .arg(need.width())
+                                     .arg(need.height()));
+        return false;
+    });
+    if (run(dialog) != QDialog::Accepted)
         return false;
     const QSize s = dialog.value();
     setVirtualSpace(s.width(), s.height());

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QPainter;
 class QScrollArea;
@@ -80,8 +81,11 @@ public:
     void adjustModelOrigin();
     QSize virtualSpace() const;
     void setVirtualSpace(int width, int height);
-    // The "Model Virtual Space" dialog; true when confirmed.
-    bool editVirtualSpace();
+    // The "Model Virtual Space" dialog, run by `run`; true when confirmed. An extent that would
+    // put a table beyond reach is refused with a message and the dialog stays open.
+    bool editVirtualSpace(const std::function<int(QDialog &)> &run);
+    // The smallest virtual space that holds every table's shape.
+    QSize tablesExtent() const;
     // Every shape shows or hides its field types and is fitted again.
     void setShowFieldType(bool on);
     // Before the shape menu opens on a shape.

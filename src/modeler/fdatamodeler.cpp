@@ -506,7 +506,7 @@ void TFDataModeler::adjustModelOrigin()
 
 void TFDataModeler::editVirtualSpace()
 {
-    m_diagram->editVirtualSpace();
+    m_diagram->editVirtualSpace(m_runDialog);
 }
 
 void TFDataModeler::addTables()

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDrag>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -19,12 +20,17 @@ int idiv(int a, int b)
     return b == 0 ? 0 : a / b;
 }
 
-// Shapes are read at small sizes: crisp glyphs of one colour, measured as they are drawn.
+// Models name "Arial", which Linux rarely has: Liberation Sans has its measures, so shapes keep
+// the sizes they were laid out with. Glyphs stay anti-aliased: small bold captions drawn without
+// it split letters apart and run words together.
 QFont shapeFont(const FontDesc &desc)
 {
-    QFont font = toQFont(desc);
-    font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    static const bool substituted = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(substituted);
+    return toQFont(desc);
 }
 
 int textHeight(const QFontMetrics &fm)
@@ -106,6 +112,8 @@ TNXTblSh::TNXTblSh(QWidget *parent)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
+    // Tab reaches every shape, so the diagram can be used without a mouse.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QWidget::setGeometry(m_look->left, m_look->top, m_look->width, m_look->height);
 }
@@ -388,7 +396,8 @@ void TNXTblSh::invalidate()
 
 const QImage &TNXTblSh::image()
 {
-    if (m_dirty || m_buffer.size() != size())
+    if (m_dirty || m_buffer.deviceIndependentSize().toSize() != size()
+        || m_buffer.devicePixelRatio() != devicePixelRatioF())
         render();
     return m_buffer;
 }
@@ -398,7 +407,11 @@ void TNXTblSh::render()
     m_dirty = false;
     // The new image has no bar.
     m_barDrawn = false;
-    m_buffer = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    // At the screen's scale, so text and lines are drawn at its resolution, not enlarged.
+    const qreal dpr = devicePixelRatioF();
+    m_buffer = QImage((QSizeF(size()) * dpr).toSize().expandedTo(QSize(1, 1)),
+        QImage::Format_RGB32);
+    m_buffer.setDevicePixelRatio(dpr);
     m_buffer.fill(palette().color(backgroundRole()));
     const int pw = m_look->penWidth;
     const int ch = captionHeight();
@@ -448,7 +461,8 @@ void TNXTblSh::paintCaption(QPainter &p, int pw, int ch)
     const int x = alignedX(m_look->Alignment, width(), pw, cw);
     const int y = pw + 1;
     p.end();
-    floodFill(m_buffer, QPoint(x + cw / 2, y + ch / 2), toQColor(m_look->penColor).rgb(),
+    const QPointF seed = QPointF(x + cw / 2, y + ch / 2) * m_buffer.devicePixelRatio();
+    floodFill(m_buffer, seed.toPoint(), toQColor(m_look->penColor).rgb(),
         toQColor(m_look->CaptionColor).rgb());
     p.begin(&m_buffer);
     p.setFont(font);
@@ -506,6 +520,12 @@ void TNXTblSh::paintEvent(QPaintEvent *)
     image(); // a new image forgets the bar
     QPainter p(this);
     p.drawImage(0, 0, m_buffer);
+    if (hasFocus()) {
+        // The keyboard's place: a dotted frame inside the caption band.
+        const int pw = m_look->penWidth;
+        p.setPen(QPen(toQColor(m_look->captionFont.color), 1, Qt::DotLine));
+        p.drawRect(QRect(pw + 1, pw + 1, width() - 2 * pw - 3, captionHeight() - pw - 3));
+    }
     if (!m_barDrawn)
         return;
     // The bar is drawn in inversion over the image, never into it.
@@ -577,6 +597,8 @@ void TNXTblSh::mousePressEvent(QMouseEvent *event)
     if (m_look->AutoDrag && pos.y() <= ch && event->button() == Qt::LeftButton) {
         m_moving = true;
         m_moveGrab = pos;
+        // The shape in the user's hand goes over the others, whatever their order of creation.
+        raise();
         return;
     }
     const int item = lineAt(pos.y());
@@ -650,10 +672,88 @@ void TNXTblSh::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TNXTblSh::contextMenuEvent(QContextMenuEvent *event)
 {
-    if (!m_popup)
+    // The keys that open the menu are taken in keyPressEvent, at the selected line.
+    if (!m_popup || event->reason() == QContextMenuEvent::Keyboard)
         return;
     Q_EMIT OnPopup(this);
     m_popup->exec(event->globalPos());
+}
+
+void TNXTblSh::popupAtSelection()
+{
+    if (!m_popup)
+        return;
+    const int y = m_selected >= 0 ? lineY(m_selected, LineBottom) : captionHeight();
+    Q_EMIT OnPopup(this);
+    m_popup->exec(mapToGlobal(QPoint(width() / 2, y)));
+}
+
+void TNXTblSh::selectLine(int line)
+{
+    if (line < 0 || line >= m_look->lines.size())
+        return;
+    m_selected = line;
+    updateBar();
+}
+
+void TNXTblSh::keyPressEvent(QKeyEvent *event)
+{
+    const int last = int(m_look->lines.size()) - 1;
+    switch (event->key()) {
+    case Qt::Key_Up:
+        selectLine(qMax(0, m_selected - 1));
+        break;
+    case Qt::Key_Down:
+        selectLine(qMin(last, m_selected + 1));
+        break;
+    case Qt::Key_Home:
+        selectLine(0);
+        break;
+    case Qt::Key_End:
+        selectLine(last);
+        break;
+    case Qt::Key_Left:
+        focusNextPrevChild(false);
+        break;
+    case Qt::Key_Right:
+        focusNextPrevChild(true);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_selected >= 0)
+            Q_EMIT OnLineActivated(this, m_selected);
+        break;
+    case Qt::Key_Menu:
+        popupAtSelection();
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            popupAtSelection();
+            break;
+        }
+        [[fallthrough]];
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TNXTblSh::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (m_selected < 0)
+        selectLine(0);
+    else
+        updateBar();
+    update();
+    Q_EMIT OnFocusIn(this);
+}
+
+void TNXTblSh::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void TNXTblSh::dragEnterEvent(QDragEnterEvent *event)

@@ -125,6 +125,10 @@ public:
     bool barDrawn() const { return m_barDrawn; }
     // The mouse left the shape: the bar goes (the pop-up menu tells the shape so).
     void mouseLeft();
+    // The keyboard's line: selected and under the bar, as the mouse would leave it.
+    void selectLine(int line);
+    // Opens the pop-up menu at the selected line (or the caption), as the Menu key does.
+    void popupAtSelection();
 
 Q_SIGNALS:
     void OnLineClick(TNXTblSh *sender, int x, int y, int item);
@@ -141,6 +145,9 @@ Q_SIGNALS:
     void OnDblClick(TNXTblSh *sender, int x, int y);
     // Before the pop-up menu opens.
     void OnPopup(TNXTblSh *sender);
+    // Enter on the selected line: what a double click on it does.
+    void OnLineActivated(TNXTblSh *sender, int line);
+    void OnFocusIn(TNXTblSh *sender);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -154,6 +161,9 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;

@@ -44,3 +44,10 @@ QSize VirtualSpaceDialog::value() const
     return QSize(readExtent(m_width->text(), m_current.width()),
         readExtent(m_height->text(), m_current.height()));
 }
+
+void VirtualSpaceDialog::accept()
+{
+    if (m_validator && !m_validator(value()))
+        return;
+    QDialog::accept();
+}

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QSize>
+#include <functional>
 
 class QLineEdit;
 
@@ -20,8 +21,13 @@ public:
     // Trimmed text read as an integer; the fallback when it is not one or not positive.
     static int readExtent(const QString &text, int fallback);
 
+    // OK closes the dialog only when this accepts the value (it says why not).
+    void setValidator(std::function<bool(QSize)> validator) { m_validator = std::move(validator); }
+    void accept() override;
+
 private:
     QSize m_current;
     QLineEdit *m_width;
     QLineEdit *m_height;
+    std::function<bool(QSize)> m_validator;
 };

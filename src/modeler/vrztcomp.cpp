@@ -18,6 +18,29 @@ TVRZT::~TVRZT()
         m_window->detachComponent();
 }
 
+TWindowPlacement formPlacement(TFormPosition rule, const QRect &designed, const QRect &screen)
+{
+    const QSize defaultSize = screen.isValid() ? screen.size() * 3 / 4 : designed.size();
+    switch (rule) {
+    case poDesigned:
+        return { designed.topLeft(), designed.size() };
+    case poDefault:
+        return { std::nullopt, defaultSize };
+    case poDefaultSizeOnly:
+        return { designed.topLeft(), defaultSize };
+    case poScreenCenter: {
+        if (!screen.isValid())
+            return { std::nullopt, designed.size() };
+        QRect r(QPoint(), designed.size());
+        r.moveCenter(screen.center());
+        return { r.topLeft(), designed.size() };
+    }
+    case poDefaultPosOnly:
+    default:
+        return { std::nullopt, designed.size() };
+    }
+}
+
 QString TVRZT::Version()
 {
     return ModelFile::kVersion + QStringLiteral(" (Qt ") + QLatin1String(qVersion()) + u')';
@@ -43,13 +66,15 @@ void TVRZT::Execute()
 
 void TVRZT::configure(TFDataModeler &w)
 {
-    if (FormPos == poScreenCenter) {
-        if (QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect r = w.frameGeometry();
-            r.moveCenter(screen->availableGeometry().center());
-            w.move(r.topLeft());
-        }
-    }
+    const QRect screen = QGuiApplication::primaryScreen()
+        ? QGuiApplication::primaryScreen()->availableGeometry()
+        : QRect();
+    const TWindowPlacement place
+        = formPlacement(FormPos, TFDataModeler::kDesignedGeometry, screen);
+    if (place.size)
+        w.resize(*place.size);
+    if (place.pos)
+        w.move(*place.pos);
     w.setWindowState(WindowState);
     w.setMainMode(MainMode);
     w.setReturnsSQL(SubMode != ztsm_Normal);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 enum TVRZTSubMode { ztsm_Normal = 0, ztsm_ReturnSQL = 1, ztsm_AutoSQL = 2 };
 
@@ -14,6 +15,19 @@ class TVRZT;
 
 // Where the window is placed when a run starts.
 enum TFormPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
+
+// What a position rule sets: a place (none: the window manager's choice) and a size (none: the
+// designed size kept).
+struct TWindowPlacement
+{
+    std::optional<QPoint> pos;
+    std::optional<QSize> size;
+    bool operator==(const TWindowPlacement &) const = default;
+};
+// The rule applied to the window's designed geometry on a screen's available area: the designed
+// place and size, the default ones (the window manager's place, three quarters of the screen),
+// or the designed size centred.
+TWindowPlacement formPlacement(TFormPosition rule, const QRect &designed, const QRect &screen);
 
 // The query-builder component: the configuration of a run, the run itself and what it hands
 // back. The window of a modeless run outlives Execute; each holds the other only by guarded

@@ -36,13 +36,20 @@ QStringList fieldLines(int n, const QString &code)
     return lines;
 }
 
+// A pixel of the colour, or near it: anti-aliased text rarely covers a pixel whole.
 bool regionHasColor(const QImage &img, QRect r, QColor c)
 {
+    constexpr int kNear = 100 * 100;
     r = r.intersected(img.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (img.pixelColor(x, y) == c)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            const int dr = p.red() - c.red();
+            const int dg = p.green() - c.green();
+            const int db = p.blue() - c.blue();
+            if (dr * dr + dg * dg + db * db <= kNear)
                 return true;
+        }
     return false;
 }
 
