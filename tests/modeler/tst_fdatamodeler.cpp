@@ -274,6 +274,8 @@ void TestFDataModeler::dropFiles_data()
         << Names { "Only ONE file can be dragged at a time. extra files will be ignored." } << 2;
     QTest::newRow("a text file") << Names { "notes.txt" }
                                  << Names { "Can't load file having extension: .TXT" } << 0;
+    QTest::newRow("a file without extension: no stray dot")
+        << Names { "README" } << Names { "Can't load file having extension: " } << 0;
     QTest::newRow("a text file first of two")
         << Names { "notes.txt", "model" }
         << Names { "Only ONE file can be dragged at a time. extra files will be ignored.",
