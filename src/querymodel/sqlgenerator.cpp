@@ -635,7 +635,8 @@ QString GeneratedTableName(const QString &table, const TSQLOptions &options)
     QString name = table;
     if (name.left(4).toUpper() == QLatin1String("DBO."))
         name.remove(0, 4);
-    const auto quoted = [&](const QString &part) { return options.Quote + part + options.Quote; };
+    const auto quoted
+        = [&](const QString &part) -> QString { return options.Quote + part + options.Quote; };
     // A file name of a folder alias loses its extension; schema.table of an SQL database stays
     // whole, each part quoted where names are forced into quotes.
     if (!isTableFileName(name)) {
