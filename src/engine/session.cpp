@@ -342,6 +342,26 @@ TCopyTarget TEngineSession::copyTarget(const TCopyRequest &request)
     return target;
 }
 
+std::shared_ptr<EngineConnection> TEngineSession::destination(const QString &name)
+{
+    const AliasDef &def = alias(name);
+    auto &slot = m_connections[key(def.name)];
+    if (!slot && def.type == AliasType::Sqlite) {
+        // A copy makes the database file it is the first table of, in a folder that exists.
+        const QString path = m_catalog.resolvePath(def.param(QStringLiteral("DATABASE")));
+        const QFileInfo file(path);
+        if (!path.isEmpty() && !file.exists()) {
+            if (!file.absoluteDir().exists())
+                throw EngineError(QStringLiteral("Cannot create the SQLite database %1: the "
+                                                 "folder %2 does not exist")
+                                      .arg(QDir::toNativeSeparators(path),
+                                          QDir::toNativeSeparators(file.absolutePath())));
+            slot = std::make_shared<SqliteConnection>(path, true);
+        }
+    }
+    return connection(name);
+}
+
 void TEngineSession::discardCreatedDatabase(const QString &alias)
 {
     const auto it = m_connections.find(key(alias));
@@ -379,7 +399,7 @@ qint64 TEngineSession::copyTable(
         = progress ? TableCopy::expectedRecords(source, request.recordLimit) : qint64(-1);
     try {
         std::unique_ptr<TableSink> sink
-            = connection(request.database)
+            = destination(request.database)
                   ->createTable(request.tableName, TableCopy::destinationFields(source, map));
         return TableCopy::run(source, *sink, map, request.recordLimit, progress, expected);
     } catch (...) {

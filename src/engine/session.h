@@ -83,6 +83,8 @@ public:
         const TProgressCallback &progress = {}) override;
 
 private:
+    // The connection a copy writes to: a SQLite database not made yet is made.
+    std::shared_ptr<EngineConnection> destination(const QString &alias);
     std::shared_ptr<EngineConnection> openConnection(const AliasDef &def);
     // The connection of a table file's folder, and the file's name in it.
     std::pair<std::shared_ptr<EngineConnection>, QString> tableFile(const QString &path);
