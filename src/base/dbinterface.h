@@ -46,11 +46,28 @@ constexpr int kFieldTypeCount = 23;
 // ordinal outside the list.
 QString fieldTypeWord(int type);
 
-// A database error; the message is the engine's (or the server's) own text.
+// A database error. message() is the text the user sees (the engine's, or the server's own
+// text); the SQL window's log also shows what the database said and the statement it said it
+// of, when they are known.
 class EngineError : public VrError
 {
 public:
-    using VrError::VrError;
+    explicit EngineError(QString message, QString serverMessage = {}, QString statement = {})
+        : VrError(std::move(message))
+        , m_serverMessage(std::move(serverMessage))
+        , m_statement(std::move(statement))
+    { }
+    // The database's own text as a message and as the server message.
+    static EngineError fromServer(const QString &text) { return EngineError(text, text); }
+
+    const QString &serverMessage() const { return m_serverMessage; } // empty: the engine's own
+    const QString &statement() const { return m_statement; }       // empty: none
+    // The session names the statement an error came from, where the connection did not.
+    void setStatement(const QString &sql) { m_statement = sql; }
+
+private:
+    QString m_serverMessage;
+    QString m_statement;
 };
 
 // A copy stopped because the progress callback answered abort; nothing of it was kept.

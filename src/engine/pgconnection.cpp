@@ -66,7 +66,7 @@ Result run(pg_conn *conn, const QString &sql)
     Result r(PQexec(conn, sql.toUtf8().constData()));
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK && st != PGRES_COPY_IN)
-        throw EngineError(PgText::errorMessage(conn, r.get()));
+        throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
     return r;
 }
 
@@ -77,7 +77,7 @@ Result runParam(pg_conn *conn, const char *sql, const QString &param)
     const RunningStatement running(conn);
     Result r(PQexecParams(conn, sql, 1, nullptr, values, nullptr, nullptr, 0));
     if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK)
-        throw EngineError(PgText::errorMessage(conn, r.get()));
+        throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
     return r;
 }
 
@@ -263,7 +263,7 @@ public:
         m_running = false;
         drain(conn);
         if (st != PGRES_TUPLES_OK)
-            throw EngineError(PgText::errorMessage(conn, r.get()));
+            throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
         return false;
     }
 
@@ -324,10 +324,10 @@ private:
             = (params.isEmpty() ? statement : SqlText::numberedMarks(statement)).toUtf8();
         Result prepared(PQprepare(conn, "", text.constData(), 0, nullptr));
         if (!prepared || PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-            throw EngineError(PgText::errorMessage(conn, prepared.get()));
+            throw EngineError::fromServer(PgText::errorMessage(conn, prepared.get()));
         Result described(PQdescribePrepared(conn, ""));
         if (!described || PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-            throw EngineError(PgText::errorMessage(conn, described.get()));
+            throw EngineError::fromServer(PgText::errorMessage(conn, described.get()));
         if (PQnfields(described.get()) == 0)
             throw EngineError(QStringLiteral("The statement returns no records"));
         m_fields = fieldsOf(described.get());
@@ -335,7 +335,7 @@ private:
             m_oids.push_back(PQftype(described.get(), i));
         const ParamTexts values(params);
         if (!PQsendQueryPrepared(conn, "", values.count(), values.values(), nullptr, nullptr, 0))
-            throw EngineError(PgText::errorMessage(conn, nullptr));
+            throw EngineError::fromServer(PgText::errorMessage(conn, nullptr));
         m_running = true;
         m_cancellable.emplace(conn);
         PQsetSingleRowMode(conn);
@@ -429,12 +429,12 @@ public:
         flush();
         m_copying = false;
         if (PQputCopyEnd(m_conn, nullptr) != 1)
-            throw EngineError(PgText::errorMessage(m_conn, nullptr));
+            throw EngineError::fromServer(PgText::errorMessage(m_conn, nullptr));
         Result r(PQgetResult(m_conn));
         while (PGresult *more = PQgetResult(m_conn))
             PQclear(more);
         if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
-            throw EngineError(PgText::errorMessage(m_conn, r.get()));
+            throw EngineError::fromServer(PgText::errorMessage(m_conn, r.get()));
         // The swap waits for the readers of the old table; one that holds on (a dataset left
         // open elsewhere) gives the server's message in a few seconds instead of a hang.
         run(m_conn, QStringLiteral("SET LOCAL lock_timeout = '%1s'").arg(kSwapLockSeconds));
@@ -470,7 +470,7 @@ private:
             m_copying = false;
             PQputCopyEnd(m_conn, "copy failed");
             Result r(PQgetResult(m_conn));
-            throw EngineError(PgText::errorMessage(m_conn, r.get()));
+            throw EngineError::fromServer(PgText::errorMessage(m_conn, r.get()));
         }
         m_buffer.clear();
     }
@@ -624,7 +624,7 @@ pg_conn *PgConnection::connect()
         TPrompt *prompt = m_prompt ? m_prompt->prompt : nullptr;
         if (!needsPassword || m_asked || !prompt) {
             m_password.clear();
-            throw EngineError(message);
+            throw EngineError::fromServer(message);
         }
         m_asked = true;
         const std::optional<QString> answer = prompt->input(QStringLiteral("PostgreSQL password"),
@@ -750,7 +750,7 @@ void PgConnection::execParams(const QString &sql, const QVariantList &params)
         conn, text.constData(), values.count(), nullptr, values.values(), nullptr, nullptr, 0));
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-        throw EngineError(PgText::errorMessage(conn, r.get()));
+        throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
 }
 
 std::unique_ptr<TableSink> PgConnection::createTable(

@@ -29,10 +29,8 @@ QSqlDatabase database(const QString &name)
 
 [[noreturn]] void fail(const QSqlError &error)
 {
-    QString text = error.databaseText().trimmed();
-    if (text.isEmpty())
-        text = error.text().trimmed();
-    throw EngineError(text);
+    const QString server = error.databaseText().trimmed();
+    throw EngineError(server.isEmpty() ? error.text().trimmed() : server, server);
 }
 
 QSqlQuery runQuery(const QString &connection, const QString &sql, const QVariantList &params = {})

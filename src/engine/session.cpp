@@ -41,6 +41,19 @@ QString key(const QString &alias)
     return alias.toUpper();
 }
 
+// An error of the database names the statement it came from, for the SQL window's log.
+template <typename Run>
+auto namingStatement(const QStringList &sql, Run run) -> decltype(run())
+{
+    try {
+        return run();
+    } catch (EngineError &e) {
+        if (e.statement().isEmpty())
+            e.setStatement(sql.join(u'\n'));
+        throw;
+    }
+}
+
 } // namespace
 
 namespace SqlText {
@@ -269,23 +282,25 @@ std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const 
 
 std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const QStringList &sql)
 {
-    if (alias.isEmpty()) {
-        return m_heterogeneous ? m_heterogeneous(*this, sql)
-                               : openQueryOverAliases(*this, sql.join(u'\n'));
-    }
-    std::shared_ptr<EngineConnection> conn = connection(alias);
-    EngineConnection *c = conn.get();
-    const QString text = sql.join(u'\n');
-    if (SqlText::trimStatement(text).trimmed().isEmpty())
-        throw EngineError(QStringLiteral("The query is empty"));
-    return std::make_unique<TEngineDataset>(
-        conn, alias, QString(), [c, text] { return c->openQuery(text); },
-        [c, text] { return c->queryCount(text); }, text);
+    return namingStatement(sql, [&]() -> std::unique_ptr<TDataset> {
+        if (alias.isEmpty()) {
+            return m_heterogeneous ? m_heterogeneous(*this, sql)
+                                   : openQueryOverAliases(*this, sql.join(u'\n'));
+        }
+        std::shared_ptr<EngineConnection> conn = connection(alias);
+        EngineConnection *c = conn.get();
+        const QString text = sql.join(u'\n');
+        if (SqlText::trimStatement(text).trimmed().isEmpty())
+            throw EngineError(QStringLiteral("The query is empty"));
+        return std::make_unique<TEngineDataset>(
+            conn, alias, QString(), [c, text] { return c->openQuery(text); },
+            [c, text] { return c->queryCount(text); }, text);
+    });
 }
 
 void TEngineSession::execSql(const QString &alias, const QStringList &sql)
 {
-    connection(alias)->exec(sql.join(u'\n'));
+    namingStatement(sql, [&] { connection(alias)->exec(sql.join(u'\n')); });
 }
 
 std::unique_ptr<TDataset> TEngineSession::openQueryParams(
@@ -296,23 +311,25 @@ std::unique_ptr<TDataset> TEngineSession::openQueryParams(
     std::shared_ptr<EngineConnection> conn = connection(alias);
     EngineConnection *c = conn.get();
     const QString text = sql.join(u'\n');
-    return std::make_unique<TEngineDataset>(
-        conn, alias, QString(), [c, text, params] { return c->openQueryParams(text, params); },
-        [c, text, params] {
-            // Counted through the statement itself: its values are bound, not nested.
-            std::unique_ptr<RowCursor> counting = c->openQueryParams(text, params);
-            qint64 n = 0;
-            while (counting->next())
-                ++n;
-            return n;
-        },
-        text);
+    return namingStatement(sql, [&] {
+        return std::make_unique<TEngineDataset>(
+            conn, alias, QString(), [c, text, params] { return c->openQueryParams(text, params); },
+            [c, text, params] {
+                // Counted through the statement itself: its values are bound, not nested.
+                std::unique_ptr<RowCursor> counting = c->openQueryParams(text, params);
+                qint64 n = 0;
+                while (counting->next())
+                    ++n;
+                return n;
+            },
+            text);
+    });
 }
 
 void TEngineSession::execSqlParams(
     const QString &alias, const QStringList &sql, const QVariantList &params)
 {
-    connection(alias)->execParams(sql.join(u'\n'), params);
+    namingStatement(sql, [&] { connection(alias)->execParams(sql.join(u'\n'), params); });
 }
 
 bool TEngineSession::writesTableFiles(const TCopyRequest &request) const

@@ -315,7 +315,7 @@ void SqliteConnection::open(const QString &path, int flags)
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;
-        throw EngineError(msg);
+        throw EngineError::fromServer(msg);
     }
     sqlite3_busy_timeout(m_db, 5000);
 }
@@ -336,7 +336,7 @@ SqliteConnection::~SqliteConnection()
 
 void SqliteConnection::fail() const
 {
-    throw EngineError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+    throw EngineError::fromServer(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 
 QStringList SqliteConnection::tableNames(bool systemTables)

@@ -271,7 +271,7 @@ void LocalDatabase::exec(const QString &sql)
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errmsg(m_db));
         sqlite3_free(error);
-        throw EngineError(message);
+        throw EngineError::fromServer(message);
     }
 }
 
@@ -355,7 +355,7 @@ sqlite3_stmt *LocalDatabase::compile(const QString &text)
     if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, nullptr) != SQLITE_OK) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_finalize(stmt);
-        throw EngineError(message);
+        throw EngineError::fromServer(message);
     }
     return stmt;
 }

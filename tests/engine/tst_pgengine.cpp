@@ -257,6 +257,10 @@ private Q_SLOTS:
             QFAIL("no error");
         } catch (const EngineError &e) {
             QCOMPARE(e.message().section(u'\n', 0, 0), message);
+            // The server's own text, where the server refused it.
+            const bool fromServer = message.startsWith(QLatin1String("ERROR:"));
+            QCOMPARE(e.serverMessage(), fromServer ? e.message() : QString());
+            QCOMPARE(e.statement(), sql.join(u'\n'));
         }
         // The connection is still good afterwards.
         QCOMPARE(session().openQuery(QStringLiteral("PG"), { "SELECT 1" })->asInteger(0), 1);

@@ -199,30 +199,44 @@ private Q_SLOTS:
         QCOMPARE(empty->fieldCount(), 20);
     }
 
+    // The message the user sees; what SQLite said, when it was SQLite; and the statement.
     void errorsCarryTheEngineText_data()
     {
         QTest::addColumn<QStringList>("sql");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("fromServer");
         QTest::addRow("unknown table")
-            << QStringList { "SELECT * FROM NOWHERE" } << "no such table: NOWHERE";
+            << QStringList { "SELECT * FROM NOWHERE" } << "no such table: NOWHERE" << true;
         QTest::addRow("unknown column")
-            << QStringList { "SELECT Bogus FROM CUSTOMER" } << "no such column: Bogus";
-        QTest::addRow("syntax") << QStringList { "SELEC 1" } << "near \"SELEC\": syntax error";
-        QTest::addRow("two statements")
-            << QStringList { "SELECT 1;", "SELECT 2" } << "A query holds one statement only";
-        QTest::addRow("no records")
-            << QStringList { "DELETE FROM CUSTOMER" } << "The statement returns no records";
+            << QStringList { "SELECT Bogus FROM CUSTOMER" } << "no such column: Bogus" << true;
+        QTest::addRow("syntax") << QStringList { "SELEC 1" } << "near \"SELEC\": syntax error"
+                                << true;
+        QTest::addRow("two statements") << QStringList { "SELECT 1;", "SELECT 2" }
+                                        << "A query holds one statement only" << false;
+        QTest::addRow("no records") << QStringList { "DELETE FROM CUSTOMER" }
+                                    << "The statement returns no records" << false;
+        QTest::addRow("empty") << QStringList { " ;" } << "The query is empty" << false;
     }
 
     void errorsCarryTheEngineText()
     {
         QFETCH(QStringList, sql);
         QFETCH(QString, message);
+        QFETCH(bool, fromServer);
         try {
             session().openQuery(QStringLiteral("LITE"), sql);
             QFAIL("no error");
         } catch (const EngineError &e) {
             QCOMPARE(e.message(), message);
+            QCOMPARE(e.serverMessage(), fromServer ? message : QString());
+            QCOMPARE(e.statement(), sql.join(u'\n'));
+        }
+        try {
+            session().execSql(QStringLiteral("LITE"), { "UPDATE NOWHERE SET X = 1" });
+            QFAIL("no error");
+        } catch (const EngineError &e) {
+            QCOMPARE(e.serverMessage(), QStringLiteral("no such table: NOWHERE"));
+            QCOMPARE(e.statement(), QStringLiteral("UPDATE NOWHERE SET X = 1"));
         }
     }
 

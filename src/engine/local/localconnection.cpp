@@ -112,7 +112,7 @@ private:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw EngineError(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
+        throw EngineError::fromServer(QString::fromUtf8(sqlite3_errmsg(m_db->handle())));
     }
 
     std::unique_ptr<LocalDatabase> m_db;
