@@ -40,7 +40,8 @@ Database engine:
                             $NAME becomes the constant 'VALUE'
   copy --from ALIAS (--table NAME | --sql TEXT) DESTINATION [--map DEST=SRC]... [--limit N]
                             copy records into a new table (progress on standard error);
-                            --from "" takes a --sql query over several aliases
+                            --from "" takes a --sql query over several aliases; an
+                            existing destination is replaced only with --yes
         DESTINATION: --to ALIAS:TABLE   a table of an SQL alias, or of a folder alias (a
                                         Paradox level 7 table, dBase when TABLE ends in .DBF)
                      --to-dbase FILE [--level 3|4|5|25]     a dBase table (default level 5)
@@ -85,10 +86,12 @@ every record was written; a file or table that exists is replaced only with --ye
 Options of every command:
   --aliases FILE            the alias catalogue to use instead of the default one
   --var NAME=VALUE          the value of a $variable of the query
-  --yes                     answer Yes to every question a window would ask
+  --yes                     answer Yes to every question a window would ask (such as
+                            replacing the destination of a copy)
   --help                    this text
 
-Messages go to standard error. The exit status is 0 on success, 1 on any error.
+Messages go to standard error. The exit status is 0 on success, 1 on any error, a failed
+write of standard output included.
 )";
 
 struct Dispatch
