@@ -41,6 +41,9 @@ struct AliasDef
 //   USER=clerk
 //   SSLMODE=prefer
 //
+// A folder alias (TYPE=STANDARD, PATH=folder) may add CODEPAGE=850 (UTF-8, 1252, ISO-8859-2...)
+// for its dBase tables that name no code page and have no .CPG file.
+//
 // A SQLite alias may add CREATE=TRUE to have a missing database file made (else a missing file
 // is an error); POSTGRESQL aliases pass every other key on to libpq as a connection keyword
 // (HOST, PORT, USER, SSLMODE, PASSFILE, SERVICE, CONNECT_TIMEOUT...; DATABASE is its dbname);

@@ -220,19 +220,24 @@ private Q_SLOTS:
             << "";
         const QStringList onFolder { "run", "--alias", "DBDEMOS", "--sql" };
         QTest::addRow("syntax error on a folder alias")
-            << onFolder + QStringList { "selec 1" } << "near \"selec\": syntax error" << "";
+            << onFolder + QStringList { "selec 1" } << "near \"selec\": syntax error"
+            << "";
         QTest::addRow("a change on a folder alias")
             << onFolder + QStringList { "DELETE FROM CUSTOMER" }
-            << "Only SELECT statements run on table files" << "";
+            << "Only SELECT statements run on table files"
+            << "";
         QTest::addRow("a second statement on a folder alias")
             << onFolder + QStringList { "SELECT 1 FROM CUSTOMER; DELETE FROM CUSTOMER" }
-            << "A query holds one statement only" << "";
+            << "A query holds one statement only"
+            << "";
         QTest::addRow("a column name in double quotes on a folder alias")
             << onFolder + QStringList { "SELECT * FROM CUSTOMER C WHERE \"Country\" = 'US'" }
-            << "write C.\"Country\" for the column or 'Country' for the text" << "";
+            << "write C.\"Country\" for the column or 'Country' for the text"
+            << "";
         QTest::addRow("a variable without its value")
             << onFolder + QStringList { "SELECT * FROM CUSTOMER C WHERE C.Country = $c" }
-            << "No value for variable $c: give --var c=VALUE" << "";
+            << "No value for variable $c: give --var c=VALUE"
+            << "";
     }
 
     // $NAME of a statement becomes the constant of --var NAME=VALUE on every kind of alias.
@@ -269,6 +274,53 @@ private Q_SLOTS:
         QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
         if (!file.isEmpty())
             QVERIFY(!QFile::exists(QDir(m_out).filePath(file)));
+    }
+
+    // A dBase table that names no code page, as LibreOffice writes one: how it is read, and
+    // tables --alias saying so after a tab.
+    void codePageOfUnnamedDbase_data()
+    {
+        QTest::addColumn<QString>("codePage"); // the alias's CODEPAGE
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("row");
+        QTest::addRow("UTF-8 text") << ""
+                                    << "lo.dbf\tUTF-8, as its text is"
+                                    << "Rechtschreibpr\u00fcfung";
+        QTest::addRow("the alias's code page") << "850"
+                                               << "lo.dbf\tcode page 850, named by the alias"
+                                               << "Rechtschreibpr\u251c\u255dfung";
+    }
+    void codePageOfUnnamedDbase()
+    {
+        QFETCH(QString, codePage);
+        const QString folder = m_dir.filePath(QStringLiteral("unnamed"));
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray text
+            = QStringLiteral("Rechtschreibpr\u00fcfung").toUtf8().leftJustified(24);
+        QByteArray dbf(32, '\0'); // no language driver at byte 29
+        dbf[0] = 0x03;
+        dbf[4] = 1;
+        dbf[8] = 65; // header: 32 + one field of 32 + terminator
+        dbf[10] = 25;
+        QByteArray field(32, '\0');
+        field.replace(0, 4, "NAME");
+        field[11] = 'C';
+        field[16] = 24;
+        writeFile(folder + QStringLiteral("/lo.dbf"), dbf + field + '\r' + ' ' + text + '\x1a');
+        const QString aliases = m_dir.filePath(QStringLiteral("unnamed.ini"));
+        writeFile(aliases,
+            QStringLiteral("[LO]\nTYPE=STANDARD\nPATH=unnamed\nCODEPAGE=%1\n")
+                .arg(codePage)
+                .toUtf8());
+        const Result tables = vrztSql({ QStringLiteral("tables"), QStringLiteral("--alias"),
+            QStringLiteral("LO"), QStringLiteral("--aliases"), aliases });
+        QVERIFY2(tables.exitCode == 0, tables.err.constData());
+        QTEST(lines(tables.out).value(0), "table");
+        const Result r = vrztSql({ QStringLiteral("run"), QStringLiteral("--alias"),
+            QStringLiteral("LO"), QStringLiteral("--sql"), QStringLiteral("SELECT NAME FROM lo"),
+            QStringLiteral("--aliases"), aliases });
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QTEST(lines(r.out).value(1).trimmed(), "row");
     }
 
     // Without --aliases the user's own catalogue is read.
