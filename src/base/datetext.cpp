@@ -99,6 +99,9 @@ namespace {
                     break;
                 if (left() < 2 || (fields[i] = digits(m_at, 2)) < 0)
                     return false;
+                // Minutes and seconds past 59 are no offset ("+05:60" is not "+06:00").
+                if (i > 0 && fields[i] > 59)
+                    return false;
                 m_at += 2;
             }
             p.hasZone = true;
@@ -173,8 +176,11 @@ namespace {
             return QVariant();
         if (p.utc)
             return QDateTime(d, t, Qt::UTC);
-        if (p.hasZone)
-            return QDateTime(d, t, QTimeZone(p.offset));
+        if (p.hasZone) {
+            // PostgreSQL writes offsets up to 15:59, Qt holds 14 hours: beyond, the text stays.
+            const QTimeZone zone(p.offset);
+            return zone.isValid() ? QVariant(QDateTime(d, t, zone)) : QVariant();
+        }
         // A wall time that the local zone skips (the spring-forward hour) is no local time at
         // all; it keeps its fields as a UTC time rather than becoming invalid.
         QDateTime dt(d, t);

@@ -143,6 +143,8 @@ private Q_SLOTS:
     void joinPath_data();
     void joinPath();
     void joinPathThroughCyclesFinishes();
+    void joinPathLength_data();
+    void joinPathLength();
     void showTableWithJoinPath();
     void clearEmptiesModelAndQuery();
 };
@@ -692,6 +694,12 @@ void tst_Model::joinPath_data()
     QTest::addRow("equal steps: first in sorted order")
         << 4 << QStringList { "4-3", "3-1", "4-2", "2-1" } << QList<int> { 1 } << 4
         << QStringList { "T4", "T2", "T1" };
+    QTest::addRow("equal steps to two visible tables: the first in sorted order")
+        << 4 << QStringList { "4-3", "4-2" } << QList<int> { 2, 3 } << 4
+        << QStringList { "T4", "T2" };
+    QTest::addRow("a tie decided at the last table, not the first")
+        << 5 << QStringList { "5-1", "1-4", "1-3" } << QList<int> { 3, 4 } << 5
+        << QStringList { "T5", "T1", "T3" };
     QTest::addRow("sorted order, not join order")
         << 4 << QStringList { "4-3", "3-2", "4-1", "1-2" } << QList<int> { 2 } << 4
         << QStringList { "T4", "T1", "T2" };
@@ -730,6 +738,35 @@ void tst_Model::joinPath()
     for (int i = 1; i <= tables; ++i)
         table(i)->Visible = visible.contains(i);
     QCOMPARE(f.model.ChooseJoinPath(QStringLiteral("T%1").arg(root)), path);
+}
+
+// A chain of joins: a visible table as many steps away as the search goes is found, one step
+// further is not.
+void tst_Model::joinPathLength_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("found");
+    QTest::addRow("49 steps") << 49 << true;
+    QTest::addRow("50 steps") << 50 << true;
+    QTest::addRow("51 steps") << 51 << false;
+}
+
+void tst_Model::joinPathLength()
+{
+    QFETCH(int, steps);
+    QFETCH(bool, found);
+    Fixture f;
+    for (int i = 0; i <= steps; ++i)
+        f.add();
+    for (int i = 0; i < steps; ++i) {
+        QVERIFY(f.model.AddJoin(f.model.Tables[i].get(), 1, f.model.Tables[i + 1].get(), 1));
+        f.model.Tables[i]->Visible = false;
+    }
+    f.model.Tables[steps]->Visible = true;
+    const QStringList path = f.model.ChooseJoinPath(QStringLiteral("T1"));
+    QCOMPARE(path.size(), found ? steps + 1 : 0);
+    if (found)
+        QCOMPARE(path.last(), f.model.Tables[steps]->LocalAlias);
 }
 
 void tst_Model::joinPathThroughCyclesFinishes()

@@ -155,9 +155,17 @@ private Q_SLOTS:
         QTest::addRow("field count beyond the end")
             << -1 << 10 << "9999"
             << "m.DML, line 10: the text ends before its 9999 fields" << 0;
-        QTest::addRow("join table out of range")
-            << -1 << 0 << "join"
+        // Positions count from 0: the table count itself is the first one beyond.
+        QTest::addRow("join table at the table count")
+            << -1 << 0 << "join 2"
             << "m.DML, line 100: join 1 refers to a table the model does not have" << 2;
+        QTest::addRow("join table far out of range")
+            << -1 << 0 << "join 7"
+            << "m.DML, line 100: join 1 refers to a table the model does not have" << 2;
+        QTest::addRow("calculated field's table at the table count")
+            << -1 << 0 << "calc 2"
+            << "m.DML, line 100: calculated field Calc refers to a table the model does not have"
+            << 2;
     }
     void damagedText()
     {
@@ -170,16 +178,26 @@ private Q_SLOTS:
         TTableMem *c = a.add(QStringLiteral("CUSTOMER"));
         TTableMem *o = a.add(QStringLiteral("ORDERS"));
         a.model.AddJoin(c, 0, o, 1);
+        TuserField *calc = a.model.CreateUserField(QStringLiteral("Calc"));
+        calc->Formula = QStringLiteral("T2.X+1");
+        calc->AttachedTable = o;
         QStringList lines = WriteModel(a.model, kWhen);
         if (cut >= 0)
             lines = lines.mid(0, cut);
         if (line > 0)
             lines[line - 1] = value;
-        if (value == QLatin1String("join")) {
-            // The join's left table position sits six lines above the comment marker's block.
-            const int marker = int(lines.indexOf(QStringLiteral("##MODELCOMMENT##")));
-            lines[marker - 6] = QStringLiteral("7");
-            error.replace(QStringLiteral("100"), QString::number(marker - 5));
+        const int formula = int(lines.indexOf(QStringLiteral("T2.X+1")));
+        if (value.startsWith(QLatin1String("join "))) {
+            // The join's left table position: two lines above the calculated-field count,
+            // which sits two lines above the one field's formula.
+            const int left = formula - 4;
+            lines[left] = value.mid(5);
+            error.replace(QStringLiteral("100"), QString::number(left + 1));
+        }
+        if (value.startsWith(QLatin1String("calc "))) {
+            // The table position follows the formula.
+            lines[formula + 1] = value.mid(5);
+            error.replace(QStringLiteral("100"), QString::number(formula + 2));
         }
         FileFixture b;
         try {

@@ -81,6 +81,8 @@ private Q_SLOTS:
     void removeOnlyColumnLeavesOneUnused();
     void removeSortedColumnClosesNumbers();
     void removeColumnsOfTableKeepsOthers();
+    void removeColumnsOfTableNextToEachOther_data();
+    void removeColumnsOfTableNextToEachOther();
     void setAgregate_data();
     void setAgregate();
     void counts();
@@ -409,6 +411,44 @@ void tst_Query::removeColumnsOfTableKeepsOthers()
     q.RemoveCalcColumns(QStringLiteral("TOTAL"));
     QCOMPARE(fields(q), (QStringList { "TOTAL" }));
     QCOMPARE(q.column(1).TableRef, t11.get());
+}
+
+// The columns of a table that goes, side by side or not, go together; the current column stays
+// on the column it was on, or on the one that takes the place of a removed current column.
+void tst_Query::removeColumnsOfTableNextToEachOther_data()
+{
+    QTest::addColumn<QStringList>("columns"); // fields of T1 (A, B) and T2 (C, D)
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<int>("currentAfter");
+    QTest::addRow("two at the start") << QStringList { "A", "B", "C" } << 3 << QStringList { "C" }
+                                      << 1;
+    QTest::addRow("two at the end") << QStringList { "C", "A", "B" } << 1 << QStringList { "C" }
+                                    << 1;
+    QTest::addRow("three in the middle")
+        << QStringList { "C", "A", "B", "A", "D" } << 5 << QStringList { "C", "D" } << 2;
+    QTest::addRow("the current one goes, the next takes its place")
+        << QStringList { "A", "C", "B", "D" } << 3 << QStringList { "C", "D" } << 2;
+    QTest::addRow("the current one was the last")
+        << QStringList { "C", "D", "A", "B" } << 4 << QStringList { "C", "D" } << 2;
+    QTest::addRow("every column goes") << QStringList { "A", "B" } << 2 << QStringList { "" } << 1;
+}
+
+void tst_Query::removeColumnsOfTableNextToEachOther()
+{
+    QFETCH(QStringList, columns);
+    QFETCH(int, current);
+    auto t1 = makeTable(QStringLiteral("T1"), { "A", "B" });
+    auto t2 = makeTable(QStringLiteral("T2"), { "C", "D" });
+    TQueryDef q;
+    for (const QString &f : columns) {
+        TTableMem *t = f < QLatin1String("C") ? t1.get() : t2.get();
+        q.AddFieldColumn(t, int(t->Fields.indexOf(f)));
+    }
+    q.CurrentColumn = current;
+    q.RemoveColumnsOfTable(QStringLiteral("T1"));
+    QTEST(fields(q), "left");
+    QTEST(q.CurrentColumn, "currentAfter");
 }
 
 void tst_Query::setAgregate_data()

@@ -183,6 +183,50 @@ private Q_SLOTS:
         QCOMPARE(a.model.Query.GlobalHaving, QStringLiteral("COUNT(*) > 1"));
     }
 
+    // A calculated field of the query names its table by position, counted from 0: the last
+    // table loads, the table count itself is the first position beyond.
+    void calculatedFieldTablePosition_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("loads");
+        QTest::addRow("no table") << -1 << true;
+        QTest::addRow("the first table") << 0 << true;
+        QTest::addRow("the last table") << 2 << true;
+        QTest::addRow("the table count") << 3 << false;
+        QTest::addRow("far beyond") << 7 << false;
+    }
+    void calculatedFieldTablePosition()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, loads);
+        FileFixture a;
+        buildQuery(a);
+        a.model.Mode = ztmm_user;
+        TuserField *own = a.model.CreateUserField(QStringLiteral("Extra"));
+        own->Formula = QStringLiteral("T3.Qty+1");
+        QVERIFY(own->QueryOnly);
+        QStringList lines = WriteQuery(a.model, kWhen);
+        const int formula = int(lines.indexOf(QStringLiteral("T3.Qty+1")));
+        QVERIFY(formula > 0);
+        lines[formula + 1] = QString::number(position);
+        const QStringList before = describeQuery(a.model);
+        try {
+            QVERIFY(ReadQuery(a.model, lines, false, {}, QStringLiteral("q.QRY")));
+            QVERIFY(loads);
+            TuserField *read = a.model.FindUserFieldByName(QStringLiteral("Extra"));
+            QVERIFY(read);
+            QCOMPARE(read->AttachedTable,
+                position < 0 ? nullptr : a.model.Tables[size_t(position)].get());
+        } catch (const ModelError &e) {
+            QVERIFY2(!loads, qPrintable(e.message()));
+            QCOMPARE(e.message(),
+                QStringLiteral("q.QRY, line %1: calculated field Extra refers to a table the "
+                               "model does not have")
+                    .arg(formula + 2)); // the position's own line
+            QCOMPARE(describeQuery(a.model), before);
+        }
+    }
+
     void damagedTextChangesNothing_data()
     {
         QTest::addColumn<int>("cut");

@@ -141,6 +141,8 @@ private Q_SLOTS:
     void manyRecordsSpanBlocks_data();
     void manyRecordsSpanBlocks();
     void fieldNamesAndTypes();
+    void paradoxIntegerEnds_data();
+    void paradoxIntegerEnds();
     void valueThatDoesNotFit_data();
     void valueThatDoesNotFit();
     void dbaseNumberText_data();
@@ -251,6 +253,35 @@ void TstTableFiles::fieldNamesAndTypes()
     QCOMPARE(px.fields(), pxFields);
 }
 
+// The last values inside the range read back as themselves, not as NULL.
+void TstTableFiles::paradoxIntegerEnds_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<qint64>("value");
+    QTest::addRow("short lowest") << int(ftSmallint) << qint64(-32767);
+    QTest::addRow("short highest") << int(ftSmallint) << qint64(32767);
+    QTest::addRow("long lowest") << int(ftInteger) << qint64(-2147483647);
+    QTest::addRow("long highest") << int(ftInteger) << qint64(2147483647);
+}
+
+void TstTableFiles::paradoxIntegerEnds()
+{
+    QFETCH(int, type);
+    QFETCH(qint64, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ENDS.DB");
+    PxWriter writer(path, { { "N", type, 0 } }, 7);
+    writer.append({ value });
+    writer.append({ QVariant() });
+    writer.finish();
+    auto reader = openTableFile(path);
+    QVERIFY(reader->next());
+    QCOMPARE(reader->value(0).toLongLong(), value);
+    QVERIFY(!reader->value(0).isNull());
+    QVERIFY(reader->next());
+    QVERIFY(reader->value(0).isNull());
+}
+
 void TstTableFiles::valueThatDoesNotFit_data()
 {
     QTest::addColumn<int>("format");
@@ -276,6 +307,16 @@ void TstTableFiles::valueThatDoesNotFit_data()
         << "has characters outside the Windows-1252 code page" << 0;
     QTest::addRow("Paradox short out of range") << px << TFieldDef { "N", ftSmallint, 0 }
                                                 << QVariant(40000) << "40000 is out of range" << 0;
+    // A short's and a long's lowest value is the field's null pattern: one past each end.
+    QTest::addRow("Paradox short at its null pattern")
+        << px << TFieldDef { "N", ftSmallint, 0 } << QVariant(-32768) << "-32768 is out of range"
+        << 0;
+    QTest::addRow("Paradox short one past the top")
+        << px << TFieldDef { "N", ftSmallint, 0 } << QVariant(32768) << "32768 is out of range"
+        << 0;
+    QTest::addRow("Paradox long at its null pattern")
+        << px << TFieldDef { "N", ftInteger, 0 } << QVariant(qint64(-2147483648LL))
+        << "-2147483648 is out of range" << 0;
     QTest::addRow("Paradox long out of range")
         << px << TFieldDef { "N", ftInteger, 0 } << QVariant(qint64(1) << 33)
         << "8589934592 is out of range" << 0;
