@@ -28,7 +28,11 @@ int TDataset::fieldIndex(const QString &name) const
 
 QString TDataset::asText(int f) const
 {
-    const QVariant v = value(f);
+    return valueText(value(f));
+}
+
+QString TDataset::valueText(const QVariant &v)
+{
     if (v.isNull())
         return QString();
     switch (v.typeId()) {

@@ -154,6 +154,8 @@ public:
     // with the fraction, zone and era the database holds; Booleans "True"/"False"; doubles with
     // at most 15 significant digits; exact decimals with every digit the database gives.
     virtual QString asText(int field) const;
+    // A value as asText writes it: the plain text of a value, not its display form.
+    static QString valueText(const QVariant &value);
     qint64 asInteger(int field) const;
     double asFloat(int field) const;
     QDateTime asDateTime(int field) const;

@@ -53,7 +53,7 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
     m_ui.ToolBar1->setChecked(true);
     readSettings();
     refreshGrid();
-    guarded([&] { m_files.openCommandLine(m_env.arguments); });
+    openArguments(m_env.arguments);
     syncFromModel();
     setMainMode(ztmm_full);
     setAcceptDrops(true);
@@ -232,6 +232,8 @@ void TFDataModeler::readSettings()
         prompt().message(e.message(), QString(), TPrompt::Icon::Error);
     }
     ApplySettings(m_model, m_settings);
+    m_profileAlias.clear();
+    applyShippedProfile();
     m_diagram->setSettings(m_settings);
     m_ui.Panel2->setHidden(!m_settings.ShowToolBar);
     syncFromModel();
@@ -250,7 +252,9 @@ QString TFDataModeler::settingsFileName() const
 
 bool TFDataModeler::writeSettings()
 {
-    m_settings.Options = m_model.Options;
+    // Options taken from a shipped profile belong to the model's alias, not to the user.
+    if (m_profileAlias.isEmpty())
+        m_settings.Options = m_model.Options;
     m_settings.ShowJoinText = m_model.ShowJoinText;
     m_settings.ShowLogicalTN = m_model.ShowLogicalTN;
     m_settings.ShowLogicalFN = m_model.ShowLogicalFN;
@@ -310,7 +314,38 @@ void TFDataModeler::guarded(const std::function<void()> &command)
         prompt().message(e.message(), QString(), TPrompt::Icon::Error);
     }
     m_files.noteLoadedFiles();
+    applyShippedProfile();
     syncFromModel();
+}
+
+// Under the built-in SQL options a model on an SQLite or PostgreSQL alias takes the profile
+// shipped for that type: the built-in text quote is an identifier quote there, which would
+// make every constant and variable value a column name. Options the settings file holds stay.
+void TFDataModeler::applyShippedProfile()
+{
+    if (!m_env.shippedProfile || !(m_settings.Options == TSQLOptions()) || m_model.Tables.empty())
+        return;
+    QString alias = m_model.Tables.front()->Alias;
+    for (const auto &t : m_model.Tables) {
+        if (t->Visible) {
+            alias = t->Alias;
+            break;
+        }
+    }
+    if (alias.compare(m_profileAlias, Qt::CaseInsensitive) == 0)
+        return;
+    TSQLOptions options = m_settings.Options;
+    QString profile;
+    try {
+        profile = m_env.shippedProfile(alias);
+        if (!profile.isEmpty())
+            TSettingsFile(m_env.folders).ReadProfile(profile, options);
+    } catch (const VrError &e) {
+        prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+        return;
+    }
+    m_profileAlias = profile.isEmpty() ? QString() : alias;
+    m_model.Options = options;
 }
 
 void TFDataModeler::loadModelFile(const QString &path)
@@ -376,6 +411,11 @@ void TFDataModeler::saveQuery()
 void TFDataModeler::initQuery()
 {
     guarded([&] { m_files.initQuery(); });
+}
+
+void TFDataModeler::openArguments(const QStringList &arguments)
+{
+    guarded([&] { m_files.openCommandLine(arguments); });
 }
 
 void TFDataModeler::dropFiles(const QStringList &paths)

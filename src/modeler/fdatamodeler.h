@@ -33,6 +33,9 @@ struct TModelerEnvironment
     ProfileFolders folders = ProfileFolders::standard();
     QString programDir; // empty: the running program's folder
     QStringList arguments; // the program's arguments after its name
+    // The database profile shipped for the type of an alias (SQLite, PostgreSQL); empty for
+    // none. Raises VrError when it should exist and does not.
+    std::function<QString(const QString &alias)> shippedProfile;
 };
 
 // Where "Run query" writes in a hand-back sub-mode: lists of the component that configured
@@ -158,6 +161,8 @@ public:
 
     // The local files of a desktop drop.
     void dropFiles(const QStringList &paths);
+    // A program's arguments after its name, as the window's creation takes them.
+    void openArguments(const QStringList &arguments);
 
     int gridHeight() const;
     int maxGridHeight() const { return m_maxGridHeight; }
@@ -195,6 +200,7 @@ private:
     void applyLock();
     void syncFromModel();
     void refreshGrid();
+    void applyShippedProfile();
     bool mayClose();
     // Runs a command and shows what it raised; the window stays as the command left it.
     void guarded(const std::function<void()> &command);
@@ -223,4 +229,5 @@ private:
     TConditionTools m_conditions;
     TNXChooseTable *NXChooseTable1 = nullptr;
     ResultWindowOpener m_openResult;
+    QString m_profileAlias; // the alias whose shipped profile the model's options hold
 };

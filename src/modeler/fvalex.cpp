@@ -1,5 +1,6 @@
 #include "fvalex.h"
 
+#include "dataview/datasetview.h"
 #include "dialogsupport.h"
 #include "enginequery.h"
 #include "querymodel/model.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
-#include <algorithm>
 
 namespace {
 QComboBox *sortedList(QWidget *parent, const char *name)
@@ -89,14 +89,7 @@ TFValEx::TFValEx(const TDataModel &model, QWidget *parent)
         b->setToolTip(QString::fromLatin1(moves[k].hint));
         b->setAutoDefault(false);
         nav->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, k] {
-            const int count = valueCount();
-            if (count == 0)
-                return;
-            const int row = DBGrid1->currentIndex().isValid() ? DBGrid1->currentIndex().row() : 0;
-            const int to = k == 0 ? 0 : k == 1 ? row - 1 : k == 2 ? row + 1 : count - 1;
-            setCurrentRow(std::clamp(to, 0, count - 1));
-        });
+        connect(b, &QPushButton::clicked, this, [this, k] { navigate(k); });
     }
     layout->addWidget(DBNavigator1, 2, 0);
 
@@ -171,8 +164,10 @@ void TFValEx::select(const QString &logicalTable, const QString &logicalField)
 
 void TFValEx::openValues()
 {
-    Query1->Close();
     DBGrid1->setModel(nullptr);
+    delete m_view;
+    m_view = nullptr;
+    Query1->Close();
     m_statement.clear();
     const ConditionRules::FieldRef f = selectedField();
     if (!f.isValid())
@@ -187,39 +182,69 @@ void TFValEx::openValues()
     } catch (const EngineError &) {
         // A field the database cannot list leaves the grid empty; the user picks another.
         Query1->Close();
+        return;
     }
+    m_view = new TDatasetView(*Query1->dataset(), this);
+    DBGrid1->setModel(m_view);
+    connect(m_view, &TDatasetView::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && DBGrid1->currentIndex().row() != row)
+            DBGrid1->setCurrentIndex(m_view->index(row, 0));
+    });
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex &current) {
+            if (current.isValid())
+                m_view->setCurrentRow(current.row());
+        });
+    m_view->first();
 }
 
 bool TFValEx::isOpen() const
 {
-    return Query1->Active();
+    return m_view && Query1->Active();
 }
 
 int TFValEx::valueCount() const
 {
-    return isOpen() ? int(Query1->dataset()->recordCount()) : 0;
+    return m_view ? m_view->rowCount() : 0;
 }
 
 void TFValEx::setCurrentRow(int row)
 {
-    if (QAbstractItemModel *m = DBGrid1->model(); m && row >= 0 && row < m->rowCount())
-        DBGrid1->setCurrentIndex(m->index(row, 0));
+    if (m_view)
+        m_view->setCurrentRow(row);
+}
+
+int TFValEx::currentRow() const
+{
+    return m_view ? m_view->currentRow() : -1;
+}
+
+void TFValEx::navigate(int move)
+{
+    if (!m_view)
+        return;
+    switch (move) {
+    case 0:
+        m_view->first();
+        break;
+    case 1:
+        m_view->prior();
+        break;
+    case 2:
+        m_view->next();
+        break;
+    default:
+        m_view->last();
+        break;
+    }
 }
 
 bool TFValEx::hasValue() const
 {
-    return isOpen() && valueCount() > 0;
+    return isOpen() && m_view->currentRow() >= 0;
 }
 
 QString TFValEx::value() const
 {
-    if (!hasValue())
-        return {};
-    const QModelIndex current = DBGrid1->currentIndex();
-    const int row = current.isValid() ? current.row() : 0;
-    TDataset &d = *Query1->dataset();
-    d.first();
-    for (int i = 0; i < row && !d.eof(); ++i)
-        d.next();
-    return d.eof() ? QString() : d.asText(0);
+    return hasValue() ? TDataset::valueText(m_view->value(m_view->currentRow(), 0)) : QString();
 }

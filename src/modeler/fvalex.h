@@ -9,6 +9,7 @@ class QComboBox;
 class QPushButton;
 class QTableView;
 class TDataModel;
+class TDatasetView;
 class TEngineQuery;
 
 // The value explorer: the distinct values of one field of a model table, from the database, so
@@ -26,9 +27,13 @@ public:
     // The statement on the selected field; empty while none is selected.
     QStringList statement() const { return m_statement; }
     bool isOpen() const;
+    // The values read so far (the grid reads more as it scrolls).
     int valueCount() const;
     // Makes row `row` of the grid the current one.
     void setCurrentRow(int row);
+    int currentRow() const;
+    // The navigator's buttons: 0 first, 1 prior, 2 next, 3 last.
+    void navigate(int move);
     // The current row's value as plain text (not its display form), for a condition.
     bool hasValue() const;
     QString value() const;
@@ -48,5 +53,6 @@ private:
 
     const TDataModel &m_model;
     TEngineQuery *Query1;
+    TDatasetView *m_view = nullptr;
     QStringList m_statement;
 };

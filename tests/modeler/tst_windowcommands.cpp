@@ -5,6 +5,7 @@
 #include "modeler/dtab32.h"
 #include "modeler/fwhere.h"
 #include "modeler/finputvar.h"
+#include "modeler/modelerarguments.h"
 #include "modeler/modelercommandtable.h"
 #include "modeler/modeldialogs.h"
 #include "modeler/nxtblsh.h"
@@ -137,6 +138,10 @@ private Q_SLOTS:
     void virtualSpaceKeepsEveryTableInReach();
     void formPlacement_data();
     void formPlacement();
+    void programArguments_data();
+    void programArguments();
+    void modeBeforeTheFile();
+    void shippedProfileOfTheModelsAlias();
 };
 
 void TestWindowCommands::everyEntryWorksOrIsDisabled_data()
@@ -476,6 +481,82 @@ void TestWindowCommands::formPlacement()
     QTEST(::formPlacement(TFormPosition(rule), TFDataModeler::kDesignedGeometry,
               QRect(0, 0, 1280, 720)),
         "placement");
+}
+
+void TestWindowCommands::programArguments_data()
+{
+    QTest::addColumn<Names>("arguments");
+    QTest::addColumn<QString>("catalog");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<Names>("files");
+    QTest::addColumn<QString>("error");
+    QTest::addRow("a file") << Names { "a.QRY" } << "" << int(ztmm_full) << Names { "a.QRY" }
+                            << "";
+    QTest::addRow("every option")
+        << Names { "--mode", "Display", "--aliases", "cat.ini", "m.DML" } << "cat.ini"
+        << int(ztmm_display) << Names { "m.DML" } << "";
+    QTest::addRow("design, no file") << Names { "--mode", "design" } << "" << int(ztmm_design)
+                                     << Names {} << "";
+    QTest::addRow("not a mode") << Names { "--mode", "admin", "m.DML" } << "" << int(ztmm_full)
+                                << Names {} << "--mode takes full, design, user or display";
+    QTest::addRow("catalogue missing") << Names { "--aliases" } << "" << int(ztmm_full)
+                                       << Names {}
+                                       << "--aliases needs the file of an alias catalogue";
+}
+
+void TestWindowCommands::programArguments()
+{
+    QFETCH(Names, arguments);
+    const TModelerArguments a = parseModelerArguments(arguments);
+    QTEST(a.catalog, "catalog");
+    QTEST(int(a.mode), "mode");
+    QTEST(a.files, "files");
+    QTEST(a.error, "error");
+}
+
+void TestWindowCommands::modeBeforeTheFile()
+{
+    ModelerFixture f;
+    const QString model = f.writeModel(QStringLiteral("sample.DML"));
+    TFDataModeler w(f.environment());
+    w.setMainMode(ztmm_user);
+    w.openArguments({ model });
+    QCOMPARE(w.mainMode(), ztmm_user);
+    QCOMPARE(int(w.model().Tables.size()), 2);
+    QVERIFY(!w.ui().SaveModel1->isVisible());
+}
+
+void TestWindowCommands::shippedProfileOfTheModelsAlias()
+{
+    ModelerFixture f;
+    TSQLOptions sqlite;
+    sqlite.AlphaQuote = QStringLiteral("'");
+    const QString profile = f.path(QStringLiteral("SQLITE.DBM"));
+    TSettingsFile(f.environment().folders).WriteProfile(profile, sqlite, QStringLiteral("SQLITE"));
+    TModelerEnvironment env = f.environment();
+    QStringList asked;
+    env.shippedProfile = [&](const QString &alias) {
+        asked << alias;
+        return alias == QLatin1String("DEMO") ? profile : QString();
+    };
+    {
+        TFDataModeler w(env);
+        QCOMPARE(w.model().Options.AlphaQuote, QStringLiteral("\""));
+        w.loadModelFile(f.writeModel(QStringLiteral("sample.DML")));
+        QCOMPARE(asked, Names { "DEMO" });
+        QCOMPARE(w.model().Options.AlphaQuote, QStringLiteral("'"));
+        w.writeSettings(); // the profile is the alias's, not the user's
+    }
+    TModelerSettings saved;
+    TSettingsFile(f.environment().folders).ReadSettings(saved);
+    QCOMPARE(saved.Options.AlphaQuote, QStringLiteral("\""));
+
+    // Options of the user's own settings file stay.
+    saved.Options.AlphaQuote = QStringLiteral("`");
+    TSettingsFile(f.environment().folders).WriteSettings(saved);
+    TFDataModeler w(env);
+    w.loadModelFile(f.path(QStringLiteral("sample.DML")));
+    QCOMPARE(w.model().Options.AlphaQuote, QStringLiteral("`"));
 }
 
 QTEST_MAIN(TestWindowCommands)

@@ -1,6 +1,7 @@
 #include "base/qtmessages.h"
 #include "engine/local/opensession.h"
 #include "modeler/fdatamodeler.h"
+#include "modeler/modelerarguments.h"
 #include "ui/qtprompt.h"
 
 #include <QApplication>
@@ -37,28 +38,6 @@ private:
     TPrompt &m_prompt;
 };
 
-// --aliases FILE: the catalogue to use instead of the user's, taken out of the arguments the
-// window sees. Empty when not given.
-QString takeCatalogArgument(QStringList &arguments, TPrompt &prompt)
-{
-    QString catalog;
-    for (qsizetype i = 0; i < arguments.size();) {
-        if (arguments.at(i) != QLatin1String("--aliases")) {
-            ++i;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) {
-            prompt.message(QStringLiteral("--aliases needs the file of an alias catalogue"),
-                QString(), TPrompt::Icon::Error);
-            arguments.removeAt(i);
-            continue;
-        }
-        catalog = arguments.at(i + 1);
-        arguments.remove(i, 2);
-    }
-    return catalog;
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -68,12 +47,15 @@ int main(int argc, char *argv[])
     Application app(argc, argv, prompt);
     QApplication::setApplicationName(QStringLiteral("vrzt"));
 
-    QStringList arguments = QApplication::arguments().mid(1);
-    const QString catalog = takeCatalogArgument(arguments, prompt);
+    const TModelerArguments args = parseModelerArguments(QApplication::arguments().mid(1));
+    if (!args.error.isEmpty()) {
+        prompt.message(args.error, QString(), TPrompt::Icon::Error);
+        return 2;
+    }
 
     std::unique_ptr<TEngineSession> engine;
     try {
-        engine = openEngineSession(catalog, prompt);
+        engine = openEngineSession(args.catalog, prompt);
     } catch (const EngineError &e) {
         // The window still opens: models are shown as stored, without their databases.
         prompt.message(e.message(), QString(), TPrompt::Icon::Error);
@@ -82,10 +64,21 @@ int main(int argc, char *argv[])
     TModelerEnvironment env;
     env.prompt = &prompt;
     env.engine = engine.get();
-    env.arguments = arguments;
+    if (engine)
+        env.shippedProfile = [&engine](const QString &alias) {
+            return engine->shippedProfile(alias);
+        };
+    // Full mode opens the file as the window's creation does; another mode first, so that a
+    // model is taken as stored there, as in a run of the component.
+    if (args.mode == ztmm_full)
+        env.arguments = args.files;
 
     auto *window = new TFDataModeler(env);
     prompt.setParent(window);
+    if (args.mode != ztmm_full) {
+        window->setMainMode(args.mode);
+        window->openArguments(args.files);
+    }
     window->setModalRun(false);
     window->show();
     const int rc = app.exec();
