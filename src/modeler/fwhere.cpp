@@ -76,17 +76,27 @@ QComboBox *combo(QWidget *parent, const char *name, bool editable)
 }
 } // namespace
 
-void TKeepSelectionEdit::focusOutEvent(QFocusEvent *event)
+void TKeepSelectionEdit::keepSelectionThrough(const std::function<void()> &focusChange)
 {
     const bool selected = hasSelectedText();
     const int start = selectionStart();
     const int length = int(selectedText().size());
     const int caret = cursorPosition();
-    QLineEdit::focusOutEvent(event);
+    focusChange();
     if (selected)
         setSelection(start, length);
     else
         setCursorPosition(caret);
+}
+
+void TKeepSelectionEdit::focusInEvent(QFocusEvent *event)
+{
+    keepSelectionThrough([&] { QLineEdit::focusInEvent(event); });
+}
+
+void TKeepSelectionEdit::focusOutEvent(QFocusEvent *event)
+{
+    keepSelectionThrough([&] { QLineEdit::focusOutEvent(event); });
 }
 
 TF_Where::TF_Where(const TDataModel &model, QWidget *parent)

@@ -14,8 +14,9 @@ class QPushButton;
 class QTabWidget;
 class TDataModel;
 
-// A line edit whose selection survives the focus going to a button or a list, so the next
-// insertion replaces the placeholder the last one selected, and the user sees it selected.
+// A line edit whose selection and caret survive the focus leaving for a button or a list and
+// coming back, so the next insertion replaces the placeholder the last one selected (and never
+// the whole statement, as a line edit selects all when it gets the focus).
 class TKeepSelectionEdit : public QLineEdit
 {
     Q_OBJECT
@@ -23,7 +24,11 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void keepSelectionThrough(const std::function<void()> &focusChange);
 };
 
 // The condition editor: a statement assembled from operator buttons, field references,

@@ -8,6 +8,7 @@
 #include "scriptedprompt.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -247,6 +248,14 @@ void TestConditionEditor::editorButtonsAndLists()
     editor.cbFuncs->setCurrentText(QString());
     editor.insertFunction();
     QCOMPARE(editor.statement(), before);
+
+    // The focus coming back (as after a click on a button) neither selects the whole statement,
+    // which the next insertion would replace, nor moves the caret.
+    editor.setStatement(QStringLiteral("> 1"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(editor.Edit1, &focusIn);
+    QVERIFY(!editor.Edit1->hasSelectedText());
+    QCOMPARE(editor.Edit1->cursorPosition(), 3);
 
     editor.setStatement(QString());
     editor.Edit2->setText(QStringLiteral("min price"));

@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -89,8 +90,21 @@ int write(const QDir &dir)
         TTableMem *r = model.Tables[(j * 7 + 1) % kTables].get();
         if (l == r)
             r = model.Tables[(j + 1) % kTables].get();
-        const int field = (j % (kFields / 2)) * 2; // integer fields join integer fields
+        // Integer fields join integer fields; each round over the tables takes the next one, so
+        // that no two joins connect the same pair of lines.
+        const int field = ((j + j / kTables) % (kFields / 2)) * 2;
         model.AddJoin(l, field, r, field)->JoinKind = j % 4;
+    }
+    QSet<QString> lines;
+    for (const auto &j : model.Joins)
+        lines << QStringLiteral("%1.%2-%3.%4")
+                     .arg(j->LeftTable->LocalAlias)
+                     .arg(j->LeftFieldIndex)
+                     .arg(j->RightTable->LocalAlias)
+                     .arg(j->RightFieldIndex);
+    if (lines.size() != kJoins) {
+        std::fprintf(stderr, "only %lld distinct joins\n", qlonglong(lines.size()));
+        return 1;
     }
     model.ShowJoinText = true;
     window.setVirtualSpace(
