@@ -1,5 +1,6 @@
 #include "conditionrules.h"
 
+#include "base/sqllexer.h"
 #include "querymodel/model.h"
 #include "querymodel/modelrules.h"
 #include "querymodel/sqlgenerator.h"
@@ -23,17 +24,20 @@ namespace {
         });
     }
 
-    // The first placeholder in the order of search, not of position.
-    EditState selectPlaceholder(const QString &text)
+    // The first placeholder in the order of search, not of position; one inside a text
+    // constant or a quoted name is the user's text, not a place to fill.
+    EditState selectPlaceholder(const QString &text, const TSQLOptions &options)
     {
         static const QStringList placeholders { QStringLiteral("_FIELDNAME_"),
             QStringLiteral("_STARTPOS_"), QStringLiteral("_LENGTH_"), QStringLiteral("_SET_"),
             QStringLiteral("_CONST_") };
-        const QString upper = text.toUpper();
+        const QList<SqlToken> tokens
+            = SqlLexer::tokenize(text, SqlDialect::quotes(options.AlphaQuote, options.Quote));
         for (const QString &p : placeholders) {
-            const qsizetype at = upper.indexOf(p);
-            if (at >= 0)
-                return EditState { text, int(at), int(p.size()) };
+            for (const SqlToken &t : tokens) {
+                if (t.kind == SqlToken::Word && t.text.compare(p, Qt::CaseInsensitive) == 0)
+                    return EditState { text, int(t.start), int(t.raw.size()) };
+            }
         }
         return EditState { text, int(std::max<qsizetype>(0, text.size() - 1)), 0 };
     }
@@ -60,7 +64,7 @@ EditState insert(const EditState &state, const QString &item, Source source,
     const int length = std::clamp(state.selLength, 0, size - start);
     QString text = state.text;
     text.replace(start, length, t);
-    return selectPlaceholder(text);
+    return selectPlaceholder(text, model.Options);
 }
 
 QStringList fieldItems(const TDataModel &model)

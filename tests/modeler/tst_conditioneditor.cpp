@@ -94,6 +94,9 @@ void TestConditionEditor::insert_data()
     QTest::addRow("replaces the selection")
         << EditState { QStringLiteral("x = _SET_"), 4, 5 } << QStringLiteral("1")
         << Source::Text << EditState { QStringLiteral("x =  1 "), 6, 0 };
+    QTest::addRow("a placeholder inside a constant is the user's text")
+        << EditState { QStringLiteral("\"a _Const_\""), 11, 0 } << QStringLiteral("x")
+        << Source::Text << EditState { QStringLiteral("\"a _Const_\" x "), 13, 0 };
     QTest::addRow("placeholders by order of search, not of place")
         << EditState {} << QStringLiteral("_Const_ _Set_") << Source::Text
         << EditState { QStringLiteral(" _Const_ _Set_ "), 9, 5 };
