@@ -2,6 +2,7 @@
 
 #include "support/langserver.h"
 
+#include <QFont>
 #include <QListWidget>
 
 TVRLangServer *registerLanguage(QWidget *dialog)
@@ -21,4 +22,13 @@ QString selectedText(const QListWidget *list)
 {
     const QListWidgetItem *item = list->currentItem();
     return item && item->isSelected() ? item->text() : QString();
+}
+
+void preferMetricCompatibleFonts()
+{
+    static const bool done = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        return true;
+    }();
+    Q_UNUSED(done);
 }

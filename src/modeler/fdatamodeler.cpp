@@ -119,6 +119,7 @@ void TFDataModeler::connectCommands()
         }
     }
     connect(m_diagram, &DiagramView::fieldDoubleClicked, this, &TFDataModeler::addFieldToQuery);
+    // DiagramView::joinDoubleClicked opens the join dialog once that dialog exists.
 }
 
 void TFDataModeler::applyCommandStates()

@@ -105,6 +105,7 @@ TF_Where::TF_Where(const TDataModel &model, QWidget *parent)
 {
     setObjectName(QStringLiteral("F_Where"));
     setWindowTitle(QStringLiteral("Input a condition (added in the WHERE clause)"));
+    preferMetricCompatibleFonts();
     QFont font(QStringLiteral("Arial"), 8);
     setFont(font);
     auto *layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 #include "nxtblsh.h"
 
+#include "dialogsupport.h"
 #include "shapeline.h"
 #include "ui/qtlook.h"
 
@@ -20,16 +21,11 @@ int idiv(int a, int b)
     return b == 0 ? 0 : a / b;
 }
 
-// Models name "Arial", which Linux rarely has: Liberation Sans has its measures, so shapes keep
-// the sizes they were laid out with. Glyphs stay anti-aliased: small bold captions drawn without
-// it split letters apart and run words together.
+// Glyphs stay anti-aliased: small bold captions drawn without it split letters apart and run
+// words together.
 QFont shapeFont(const FontDesc &desc)
 {
-    static const bool substituted = [] {
-        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-        return true;
-    }();
-    Q_UNUSED(substituted);
+    preferMetricCompatibleFonts();
     return toQFont(desc);
 }
 

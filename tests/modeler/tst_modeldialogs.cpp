@@ -1,6 +1,10 @@
 #include "dialogscript.h"
 #include "modeler/dtab32.h"
+#include "modeler/finputvar.h"
+#include "modeler/fvalex.h"
+#include "modeler/fwhere.h"
 #include "modeler/modeldialogs.h"
+#include "support/langserver.h"
 #include "querymodel/model.h"
 #include "scriptedprompt.h"
 
@@ -111,6 +115,7 @@ private Q_SLOTS:
     void tableToFocus();
     void databaseSelection();
     void joinToListsOtherTablesLines();
+    void dialogsHandTheirLanguageServerTheirTexts();
 };
 
 void TestModelDialogs::incompleteSelection_data()
@@ -313,6 +318,37 @@ void TestModelDialogs::joinToListsOtherTablesLines()
     dialog.ListBox1->setCurrentRow(1);
     QCOMPARE(dialog.table(), f.orders);
     QCOMPARE(dialog.line(), 1);
+}
+
+void TestModelDialogs::dialogsHandTheirLanguageServerTheirTexts()
+{
+    ModelFixture f;
+    ListingEngine engine;
+    std::vector<std::unique_ptr<QDialog>> dialogs;
+    dialogs.push_back(std::make_unique<TF_UserAddTbl>(f.model, TF_UserAddTbl::Callback()));
+    dialogs.push_back(std::make_unique<TF_Tblvisibility>(f.model, std::function<void()>()));
+    dialogs.push_back(std::make_unique<TF_SelTbl>(f.model));
+    dialogs.push_back(std::make_unique<TFChooseDB>(&engine));
+    dialogs.push_back(std::make_unique<TF_Where>(f.model));
+    dialogs.push_back(std::make_unique<TFValEx>(f.model));
+    dialogs.push_back(std::make_unique<TFinputVar>());
+    for (const auto &d : dialogs) {
+        const QString name = QString::fromLatin1(d->metaObject()->className());
+        auto *server = d->findChild<TVRLangServer *>();
+        QVERIFY2(server, qPrintable(name));
+        QVERIFY2(server->Captions().contains(name + u'=' + d->windowTitle()), qPrintable(name));
+        QVERIFY2(server->CanBeActivated(), qPrintable(name));
+    }
+    // The chooser window switches its own texts between English and French.
+    ScriptedPrompt prompt;
+    TFDirTab chooser(&engine, prompt);
+    QVERIFY(!chooser.findChild<TVRLangServer *>());
+    chooser.SetLang(true);
+    QCOMPARE(chooser.windowTitle(), QString::fromUtf8("Sélectionnez une table"));
+    QCOMPARE(chooser.BitBtn3->text(), QStringLiteral("Disques"));
+    QCOMPARE(chooser.BitBtn3->toolTip(), QStringLiteral("Chercher sur les disques"));
+    QCOMPARE(chooser.BitBtn1->text(), QStringLiteral("Annuler"));
+    QCOMPARE(chooser.cbsys->text(), QString::fromUtf8("Tables système"));
 }
 
 QTEST_MAIN(TestModelDialogs)

@@ -391,9 +391,13 @@ void TestNXTblSh::captionBandMovesTheShape()
     shape->setLines(fieldLines(2, QStringLiteral("01")));
     shape->setBounds(50, 50, 100, 80);
     shape->setAutoDrag(true);
+    auto *later = new TNXTblSh(&parent); // created after it, so above it
+    later->setBounds(60, 60, 100, 80);
     parent.show();
     QSignalSpy clicks(shape, &TNXTblSh::OnLineClick);
     mouse(shape, QEvent::MouseButtonPress, QPoint(20, 3));
+    // The shape in the user's hand goes over the others.
+    QCOMPARE(parent.childAt(QPoint(70, 70)), shape);
     mouse(shape, QEvent::MouseMove, QPoint(50, 13));
     mouse(shape, QEvent::MouseButtonRelease, QPoint(50, 13));
     QCOMPARE(shape->pos(), QPoint(80, 60));
