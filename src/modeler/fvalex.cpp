@@ -116,7 +116,13 @@ TFValEx::TFValEx(const TDataModel &model, QWidget *parent)
     registerLanguage(this);
 }
 
-TFValEx::~TFValEx() = default;
+TFValEx::~TFValEx()
+{
+    // The view reads the query's dataset: it goes first, before the children go in their order.
+    DBGrid1->setModel(nullptr);
+    delete m_view;
+    Query1->Close();
+}
 
 void TFValEx::fillTables()
 {
