@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -143,6 +144,14 @@ public:
     // report pass reads it to the end without moving this dataset, nor a grid showing it.
     // Raises EngineError when the statement cannot run again or the dataset cannot reopen.
     virtual std::unique_ptr<TDataset> reopen() const;
+
+    // A count of the records on a thread of its own, over a connection of its own, so that a
+    // window goes on showing and scrolling the dataset while a large result is counted. Empty
+    // where the dataset has none. The function is called once, on any thread; it gives -1 soon
+    // after stop is set, and raises EngineError (when the statement runs only on this
+    // dataset's connection, for example).
+    using BackgroundCount = std::function<qint64(const std::atomic_bool &stop)>;
+    virtual BackgroundCount backgroundCount() const { return {}; }
 
     // A field's Index is its position in the field list. Moving a field renumbers the ones
     // between its old and new place; value() and asText() follow the fields. An index beyond

@@ -27,7 +27,10 @@ TDatasetView::TDatasetView(TDataset &dataset, QObject *parent)
         m_count = 0;
 }
 
-TDatasetView::~TDatasetView() = default;
+TDatasetView::~TDatasetView()
+{
+    stopBackgroundCount();
+}
 
 int TDatasetView::rowCount(const QModelIndex &parent) const
 {
@@ -147,6 +150,7 @@ void TDatasetView::showRead(int rows)
     }
     if (m_atEnd) {
         m_counter.reset();
+        m_stopCount = true; // a count under way elsewhere is no longer needed
         // Only the end of the records tells the count; a failure tells nothing of it.
         if (m_error.isEmpty())
             setCount(m_rows);
@@ -203,6 +207,8 @@ bool TDatasetView::countStep(qint64 sliceMs)
                 setCount(m_dataset.recordCount());
                 return true;
             }
+            if (startBackgroundCount())
+                return true;
             try {
                 m_counter = m_dataset.reopen();
             } catch (const EngineError &) {
@@ -230,10 +236,57 @@ bool TDatasetView::countStep(qint64 sliceMs)
     return true;
 }
 
+bool TDatasetView::startBackgroundCount()
+{
+    if (m_backgroundTried)
+        return false;
+    m_backgroundTried = true;
+    TDataset::BackgroundCount count = m_dataset.backgroundCount();
+    if (!count)
+        return false;
+    m_countThread = std::thread([this, count] {
+        qint64 n = -1;
+        bool failed = false;
+        try {
+            n = count(m_stopCount);
+        } catch (const EngineError &) {
+            failed = true;
+        }
+        // Queued: the view and its signals belong to the window's thread. The destructor
+        // joins this thread first, so the view is alive when the call is queued.
+        QMetaObject::invokeMethod(
+            this, [this, n, failed] { backgroundCounted(n, failed); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void TDatasetView::backgroundCounted(qint64 count, bool failed)
+{
+    if (m_countThread.joinable())
+        m_countThread.join();
+    if (m_count >= 0 || m_atEnd)
+        return;
+    if (failed) // a statement only the view's own connection can run: counted here instead
+        QTimer::singleShot(0, this, &TDatasetView::countSlice);
+    else if (count >= 0)
+        setCount(count);
+}
+
+void TDatasetView::stopBackgroundCount()
+{
+    if (!m_countThread.joinable())
+        return;
+    m_stopCount = true;
+    m_countThread.join();
+}
+
 void TDatasetView::countNow()
 {
     if (m_rows == 0 && !m_atEnd)
         fetchBlock(); // the count never comes before the first rows
+    // On the caller's time: a count elsewhere would come only through the event loop.
+    stopBackgroundCount();
+    m_backgroundTried = true;
     countStep(0);
 }
 

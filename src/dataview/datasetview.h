@@ -3,8 +3,10 @@
 #include "base/dbinterface.h"
 
 #include <QAbstractTableModel>
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <thread>
 
 // The rows of a dataset as a table model, for every grid of the suite (result window, form
 // view, value explorer, report preview).
@@ -19,13 +21,17 @@
 // that first paint. Counting starts when a row's text is first asked for (a grid painting it,
 // a form showing it), from a zero-time timer: it fires only once the event loop has delivered
 // the paint under way. A plain timer from the fetch would not do: a grid fetches and lays out
-// on timers of its own, and the count would run before the paint that they post. A table is
-// counted by the database (a file header or an index answers at once); a query by a reopened
-// cursor stepped through its records in slices of a few milliseconds, each on its own timer,
-// so the window keeps repainting and scrolling while a large result is counted. Only the
-// cursor's first step, where the database sorts or joins before its first record, is one
-// piece, as long as the engine's own first record took. Reaching the end of the rows gives
-// the exact count and stops the counting; countNow() counts at once.
+// on timers of its own, and the count would run before the paint that they post. Then:
+// - a table is counted by the database (a file header or an index answers at once);
+// - a query whose dataset offers a background count (TDataset::backgroundCount: SQLite files)
+//   is counted on a thread of the view's own, over a connection of its own, and the result
+//   comes back through the event loop: the window never waits for it;
+// - any other query, or one whose background count fails, by a reopened cursor stepped
+//   through its records in slices of a few milliseconds, each on its own timer, so the window
+//   keeps repainting and scrolling. Only the cursor's first step, where the database sorts or
+//   joins before its first record, is one piece, as long as the engine's own first record.
+// Reaching the end of the rows gives the exact count and stops the counting; countNow() counts
+// at once. Destroying the view stops a count under way.
 //
 // Errors: a fetch that fails keeps the rows read before it, ends the reading and is reported
 // by fetchFailed with the engine's message, which the window shows.
@@ -104,6 +110,9 @@ private:
     void scheduleCount();
     void countSlice();
     bool countStep(qint64 sliceMs);
+    bool startBackgroundCount();
+    void backgroundCounted(qint64 count, bool failed);
+    void stopBackgroundCount();
     bool moveTo(int row);
     const QVariant &cell(int row, int field) const;
 
@@ -121,4 +130,7 @@ private:
     bool m_countScheduled = false;
     std::unique_ptr<TDataset> m_counter; // the reopened cursor that counts a query
     qint64 m_counted = 0;
+    bool m_backgroundTried = false;
+    std::atomic_bool m_stopCount { false };
+    std::thread m_countThread;
 };

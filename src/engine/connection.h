@@ -83,6 +83,13 @@ public:
     virtual qint64 tableCount(const QString &table) = 0;
     // The number of records a query returns, counted by the database.
     virtual qint64 queryCount(const QString &sql) = 0;
+    // The same on another thread (TDataset::backgroundCount); empty where the database has no
+    // connection of its own to offer for it.
+    virtual TDataset::BackgroundCount backgroundQueryCount(const QString &sql)
+    {
+        Q_UNUSED(sql);
+        return {};
+    }
     virtual void exec(const QString &sql) = 0;
     // A statement whose "?" marks take these values, bound by the database.
     virtual std::unique_ptr<RowCursor> openQueryParams(

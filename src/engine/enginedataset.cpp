@@ -22,6 +22,7 @@ std::unique_ptr<TDataset> TEngineDataset::reopen() const
 {
     auto copy = std::make_unique<TEngineDataset>(
         m_connection, m_alias, m_table, m_open, m_counter, m_sql);
+    copy->m_backgroundCount = m_backgroundCount;
     // The same columns as before (a table may have changed since): then this dataset's fields.
     if (copy->m_cursor->fields().size() == m_columns.size()) {
         copy->m_fields = m_fields;

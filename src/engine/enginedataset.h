@@ -46,6 +46,8 @@ public:
     // On the same connection, through the same cursor factory: one statement's text, one
     // set of bound values, however often it runs.
     std::unique_ptr<TDataset> reopen() const override;
+    BackgroundCount backgroundCount() const override { return m_backgroundCount; }
+    void setBackgroundCount(BackgroundCount count) { m_backgroundCount = std::move(count); }
     void setFieldIndex(int field, int index) override;
 
 private:
@@ -57,6 +59,7 @@ private:
     QString m_sql;
     CursorFactory m_open;
     Counter m_counter;
+    BackgroundCount m_backgroundCount;
     std::unique_ptr<RowCursor> m_cursor;
     QList<TDatasetField> m_fields;
     QList<int> m_columns; // the cursor's column of each field

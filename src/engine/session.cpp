@@ -292,9 +292,11 @@ std::unique_ptr<TDataset> TEngineSession::openQuery(const QString &alias, const 
         const QString text = sql.join(u'\n');
         if (SqlText::trimStatement(text).trimmed().isEmpty())
             throw EngineError(QStringLiteral("The query is empty"));
-        return std::make_unique<TEngineDataset>(
+        auto ds = std::make_unique<TEngineDataset>(
             conn, alias, QString(), [c, text] { return c->openQuery(text); },
             [c, text] { return c->queryCount(text); }, text);
+        ds->setBackgroundCount(c->backgroundQueryCount(text));
+        return ds;
     });
 }
 

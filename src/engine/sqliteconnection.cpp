@@ -412,6 +412,48 @@ qint64 SqliteConnection::queryCount(const QString &sql)
         + QStringLiteral("\n)"));
 }
 
+TDataset::BackgroundCount SqliteConnection::backgroundQueryCount(const QString &sql)
+{
+    if (m_path.isEmpty())
+        return {}; // a temporary database lives on this connection alone
+    const QByteArray path = m_path.toUtf8();
+    const QByteArray statement = sql.toUtf8();
+    return [path, statement](const std::atomic_bool &stop) -> qint64 {
+        sqlite3 *db = nullptr;
+        const int opened = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3 *)> closing(db, sqlite3_close);
+        auto failure = [db] { return EngineError(QString::fromUtf8(sqlite3_errmsg(db))); };
+        if (opened != SQLITE_OK)
+            throw failure();
+        sqlite3_busy_timeout(db, 5000);
+        // Asked every thousand steps of SQLite's machine, so that a stop ends a sort too.
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void *flag) { return static_cast<const std::atomic_bool *>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic_bool *>(&stop));
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, statement.constData(), int(statement.size()), &stmt, nullptr)
+                != SQLITE_OK
+            || !stmt)
+            throw failure();
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalizing(
+            stmt, sqlite3_finalize);
+        // Stepped, not nested in a COUNT: the rows the dataset's cursor would give.
+        qint64 n = 0;
+        for (;;) {
+            const int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW)
+                ++n;
+            else if (rc == SQLITE_DONE)
+                return n;
+            else if (stop)
+                return -1;
+            else
+                throw failure();
+        }
+    };
+}
+
 void SqliteConnection::exec(const QString &sql)
 {
     const QByteArray utf8 = sql.toUtf8();

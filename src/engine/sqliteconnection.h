@@ -23,6 +23,8 @@ public:
     bool tableExists(const QString &table) override;
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;
+    // On a read-only connection to the same file; none for a temporary database.
+    TDataset::BackgroundCount backgroundQueryCount(const QString &sql) override;
     void exec(const QString &sql) override;
     std::unique_ptr<RowCursor> openQueryParams(
         const QString &sql, const QVariantList &params) override;

@@ -293,6 +293,42 @@ private Q_SLOTS:
         QCOMPARE(view.recordCount(), -1); // a failure tells nothing of the count
     }
 
+    // A temporary table lives on the view's connection only: the count on a connection of its
+    // own fails, and the view counts through its own.
+    void countOfWhatOnlyTheViewsConnectionSees()
+    {
+        m_session->execSql(alias(Sqlite),
+            { "CREATE TEMP TABLE FEW AS SELECT \"OrderNo\" FROM ORDERS WHERE \"OrderNo\" < 1050" });
+        const qsizetype few = orderNumbers(Sqlite, "SELECT * FROM FEW").size();
+        QVERIFY(few > 5);
+        {
+            auto ds = query(Sqlite, "SELECT * FROM FEW");
+            TDatasetView view(*ds);
+            view.setBlockSize(5);
+            view.fetchMore();
+            view.displayText(0, 0);
+            QTRY_COMPARE(view.recordCount(), qint64(few));
+            QCOMPARE(view.rowCount(), 5);
+        }
+        m_session->execSql(alias(Sqlite), { "DROP TABLE FEW" });
+    }
+
+    // Closing the window while a count of an endless statement runs elsewhere.
+    void destroyedWhileCounting()
+    {
+        auto ds = query(Sqlite,
+            "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s) SELECT i FROM s");
+        {
+            TDatasetView view(*ds);
+            view.fetchMore();
+            view.displayText(0, 0);
+            QCoreApplication::processEvents(); // the count starts
+            QCOMPARE(view.recordCount(), -1);
+        }
+        QCoreApplication::processEvents(); // nothing comes back to the view that went
+        QCOMPARE(ds->asInteger(0), 101);
+    }
+
     void aDatasetWithoutASecondCursorCountsItself()
     {
         CountingDataset ds(250);

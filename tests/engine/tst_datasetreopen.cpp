@@ -130,6 +130,32 @@ private Q_SLOTS:
         QCOMPARE(row(*ds), expected);
     }
 
+    // SQLite counts a query on a connection of its own, which a stop interrupts even in a
+    // long statement; what runs on the dataset's connection alone cannot be counted there.
+    void backgroundCountOnAConnectionOfItsOwn()
+    {
+        const std::atomic_bool go { false }, stop { true };
+        auto query
+            = m_session->openQuery(QStringLiteral("LITE"), { "SELECT N FROM T WHERE N > 3" });
+        TDataset::BackgroundCount count = query->backgroundCount();
+        QVERIFY(count);
+        QCOMPARE(count(go), 7);
+        QCOMPARE(query->reopen()->backgroundCount()(go), 7);
+
+        auto endless = m_session->openQuery(QStringLiteral("LITE"),
+            { "WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s) SELECT i FROM s" });
+        QCOMPARE(endless->backgroundCount()(stop), -1);
+
+        // Bound values are not in the statement's text: no count without them.
+        QVERIFY(
+            !m_session
+                 ->openQueryParams(QStringLiteral("LITE"), { "SELECT N FROM T WHERE N > ?" }, { 3 })
+                 ->backgroundCount());
+        m_session->execSql(QStringLiteral("LITE"), { "CREATE TEMP TABLE MINE (N INTEGER)" });
+        auto temp = m_session->openQuery(QStringLiteral("LITE"), { "SELECT N FROM MINE" });
+        QVERIFY_THROWS_EXCEPTION(EngineError, temp->backgroundCount()(go));
+    }
+
     void reopenOfAStatementThatNoLongerRuns()
     {
         std::unique_ptr<TDataset> ds
