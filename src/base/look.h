@@ -46,6 +46,9 @@ struct FontDesc
     bool italic = false;
     bool underline = false;
     bool strikeOut = false;
+    // The pitch the font asks for; only report definitions store it.
+    enum class Pitch { Default, Variable, Fixed };
+    Pitch pitch = Pitch::Default;
 
     // Four characters "B", "I", "U", "S" or "-" each, in that order ("B---").
     QString styleText() const;
