@@ -15,6 +15,12 @@ void setPosition(TDataset &ds, int field, int position)
     Q_UNUSED(position);
 }
 
+std::unique_ptr<TDataset> reopen(TDataset &ds)
+{
+    Q_UNUSED(ds);
+    return nullptr;
+}
+
 bool isTable(const TDataset &ds)
 {
     return !ds.tableName().isEmpty();

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 // What the report asks of a dataset beyond the engine interface, in one place: field
 // positions, the statement or index it is ordered by, and alignment in the report's terms.
@@ -11,6 +12,9 @@ namespace ReportDataset {
 
 int position(const TDataset &ds, int field);
 void setPosition(TDataset &ds, int field, int position);
+
+// A fresh cursor over the same table or statement, or nullptr when the dataset offers none.
+std::unique_ptr<TDataset> reopen(TDataset &ds);
 
 bool isTable(const TDataset &ds);
 QString sqlText(const TDataset &ds);
