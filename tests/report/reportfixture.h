@@ -26,7 +26,7 @@ public:
             TDatasetField f;
             f.def = d;
             f.displayLabel = d.name;
-            f.displayWidth = d.size > 0 ? d.size : 10;
+            f.displayWidth = d.type == ftString && d.size > 0 ? d.size : 10;
             f.visible = true;
             if (d.type != ftString && d.type != ftMemo)
                 f.alignment = Qt::AlignRight;
