@@ -21,9 +21,14 @@ QColor qcolor(TColor c)
 
 void paintPage(QPainter &painter, const TReportPage &page, const TReportFonts &fonts)
 {
+    // The painter works in points; a point-sized font would be scaled twice.
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 72.0;
     QList<QFont> qfonts;
-    for (int i = 0; i < fonts.count(); ++i)
-        qfonts << fonts.qfont(i);
+    for (int i = 0; i < fonts.count(); ++i) {
+        QFont f = fonts.qfont(i);
+        f.setPointSizeF(f.pointSizeF() * 72.0 / dpi);
+        qfonts << f;
+    }
     painter.save();
     for (const TReportItem &item : page.items()) {
         switch (item.type) {

@@ -13,7 +13,8 @@ class TReportLayout;
 // share it.
 namespace ReportPainter {
 
-// The painter's coordinates are points from the page's top-left corner.
+// The painter's coordinates are points from the page's top-left corner, whatever its
+// device's resolution.
 void paintPage(QPainter &painter, const TReportPage &page, const TReportFonts &fonts);
 
 // Every page of the layout on a paged device (a printer, a QPdfWriter), one after another;

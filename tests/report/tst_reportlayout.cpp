@@ -10,6 +10,9 @@
 #include "report/reportgenerator.h"
 #include "report/reportlayout.h"
 #include "report/reportoutput.h"
+#include "report/reportprinter.h"
+
+#include <QPrinter>
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,6 +47,39 @@ TVRReportInfoLabel &addSum(TVRReportBandSettings &band, const QString &field, in
     o.ResetAfterPrint = true;
     o.Alignment = vral_right;
     return o;
+}
+
+// The texts of every page, in painting order.
+QList<QStringList> layoutTexts(TQuickRep &report)
+{
+    TReportLayout layout(report, QDateTime(QDate(2025, 1, 2), QTime(9, 30)));
+    QList<QStringList> pages;
+    TReportPage page;
+    while (layout.nextPage(page)) {
+        QStringList texts;
+        for (const TReportItem &item : page.items()) {
+            if (item.type == TReportItem::Text)
+                texts << page.text(item);
+        }
+        pages << texts;
+    }
+    return pages;
+}
+
+// Plants in four categories, ordered by category.
+std::unique_ptr<MemoryDataset> plants(int perCategory = 3)
+{
+    QList<QVariantList> rows;
+    int no = 1;
+    for (const char *category : { "Bulbs", "Ferns", "Roses", "Trees" }) {
+        for (int i = 0; i < perCategory; ++i, ++no)
+            rows.append({ no, QStringLiteral("%1 %2").arg(QLatin1String(category)).arg(i + 1),
+                QLatin1String(category), no * 10 });
+    }
+    return std::make_unique<MemoryDataset>(
+        QList<TFieldDef> { { "PlantNo", ftInteger, 0 }, { "CommonName", ftString, 20 },
+            { "Category", ftString, 10 }, { "HeightCm", ftInteger, 0 } },
+        rows);
 }
 
 // Amount paid per customer and in all, as the database sums them.
@@ -167,6 +203,320 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("page %1").arg(p + 1)));
             QVERIFY(text.at(p).contains(QStringLiteral("Orders by customer")));
         }
+    }
+
+    void firstAndLastPageOptions_data()
+    {
+        QTest::addColumn<bool>("firstHeader");
+        QTest::addColumn<bool>("lastFooter");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("no first page header") << false << true;
+        QTest::newRow("no last page footer") << true << false;
+    }
+
+    void firstAndLastPageOptions()
+    {
+        QFETCH(bool, firstHeader);
+        QFETCH(bool, lastFooter);
+        auto ds = orders();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        designGroupedList(def);
+        def.FirstPageHeader = firstHeader;
+        def.LastPageFooter = lastFooter;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QList<QStringList> pages = layoutTexts(report);
+        QVERIFY(pages.size() > 2);
+        QCOMPARE(pages.first().contains(QStringLiteral("Orders by customer")), firstHeader);
+        QVERIFY(pages.at(1).contains(QStringLiteral("Orders by customer")));
+        QVERIFY(pages.first().contains(QStringLiteral("Page 1")));
+        QCOMPARE(pages.last().contains(QStringLiteral("Page %1").arg(pages.size())), lastFooter);
+    }
+
+    void bandsOffPrintNothing()
+    {
+        auto ds = plants();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        for (TVRListBand b : { TVRListBand::Title, TVRListBand::Summary, TVRListBand::PageHeader,
+                 TVRListBand::PageFooter }) {
+            TVRReportInfoLabel &o = def.band(b).Objects.append(TVRReportInfoLabel::create(vrrpot_label));
+            o.Caption = QStringLiteral("switched off");
+        }
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        QVERIFY(!report.Title.Enabled && report.Title.Controls.empty());
+        const QList<QStringList> pages = layoutTexts(report);
+        QCOMPARE(pages.size(), 1);
+        QCOMPARE(pages.first().mid(0, 4), QStringList({ "PlantNo", "CommonName", "Category", "HeightCm" }));
+        QCOMPARE(pages.first().size(), 4 + 12 * 4);
+        QVERIFY(!pages.first().contains(QStringLiteral("switched off")));
+    }
+
+    void generatedColumns()
+    {
+        auto ds = plants();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.addGroup();
+        def.groups().at(0).Condition = QStringLiteral("VRReportData.Category + VRReportData.Category");
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        QCOMPARE(report.Groups.at(0)->Expression, QStringLiteral("Category + Category"));
+        QVERIFY(!report.Groups.at(0)->FooterBand);
+        const auto &cells = report.Detail.Controls;
+        QCOMPARE(cells.size(), std::size_t(4));
+        QCOMPARE(cells.at(0)->Left, 1);
+        QCOMPARE(cells.at(1)->Left, 1 + cells.at(0)->Width + 3);
+        QCOMPARE(report.ColumnHeader.Controls.at(1)->Left, cells.at(1)->Left);
+        QCOMPARE(report.ColumnHeader.Height, m_measure.textHeight(def.columns().at(0)->TitleFont) + 8);
+        QCOMPARE(report.Detail.Height, m_measure.textHeight(def.columns().at(0)->Font));
+    }
+
+    // Nothing of one generation survives the clear; the next one gives the same pages.
+    void clearedBetweenRuns()
+    {
+        auto ds = orders();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        designGroupedList(def);
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QList<QStringList> first = layoutTexts(report);
+        ReportGenerator::clear(report);
+        QVERIFY(report.isClear());
+        ReportGenerator::generateList(def, report);
+        QCOMPARE(layoutTexts(report), first);
+        ReportGenerator::generateLabels(def, report);
+        QVERIFY(report.Groups.empty() && report.ColumnHeader.Controls.empty());
+        QVERIFY(!report.PageHeader.Enabled && report.PageHeader.Controls.empty());
+    }
+
+    void groupsNestInListOrder_data()
+    {
+        QTest::addColumn<bool>("swap");
+        QTest::addColumn<QStringList>("start");
+        QTest::newRow("category outside pairs of plant numbers") << false
+            << QStringList({ "Category: Bulbs", "Even: 0", "Bulbs 1", "End of Even 0", "Even: 1", "Bulbs 2" });
+        QTest::newRow("moved up: pairs outside") << true
+            << QStringList({ "Even: 0", "Category: Bulbs", "Bulbs 1", "End of Category Bulbs",
+                   "End of Even 0", "Even: 1", "Category: Bulbs", "Bulbs 2" });
+    }
+
+    void groupsNestInListOrder()
+    {
+        QFETCH(bool, swap);
+        QFETCH(QStringList, start);
+        auto ds = plants();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.setFieldVisibleByUser(QStringLiteral("PlantNo"), false);
+        def.setFieldVisibleByUser(QStringLiteral("Category"), false);
+        def.setFieldVisibleByUser(QStringLiteral("HeightCm"), false);
+        for (const char *cond : { "Category", "INT(PlantNo / 2)" }) {
+            TVRReportGroup &g = def.groups().at(def.addGroup());
+            g.Condition = QLatin1String(cond);
+            g.Header.Height = 18;
+            const bool category = g.Condition == QLatin1String("Category");
+            TVRReportInfoLabel &o = g.Header.Objects.append(TVRReportInfoLabel::create(vrrpot_expression));
+            o.Expression = category ? QStringLiteral("'Category: ' + Category")
+                                    : QStringLiteral("'Even: ' + STR(INT(PlantNo / 2))");
+            o.Width = 200;
+            g.HasFooter = true;
+            g.Footer.Height = 18;
+            TVRReportInfoLabel &f = g.Footer.Objects.append(TVRReportInfoLabel::create(vrrpot_expression));
+            f.Width = 200;
+            f.Expression = category ? QStringLiteral("'End of Category ' + Category")
+                                    : QStringLiteral("'End of Even ' + STR(INT(PlantNo / 2))");
+        }
+        if (swap)
+            def.moveGroupUp(1);
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QStringList texts = layoutTexts(report).first().mid(1); // after the column title
+        QCOMPARE(texts.mid(0, start.size()), start);
+        // The last record closes every group, inner first.
+        QCOMPARE(texts.last(), swap ? QStringLiteral("End of Even 6") : QStringLiteral("End of Category Trees"));
+    }
+
+    void forceNewPage()
+    {
+        auto ds = plants();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TVRReportGroup &g = def.groups().at(def.addGroup());
+        g.Condition = QStringLiteral("Category");
+        g.ForceNewPage = true;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QList<QStringList> pages = layoutTexts(report);
+        QCOMPARE(pages.size(), 4);
+        QVERIFY(pages.at(3).contains(QStringLiteral("Trees 3")));
+        QVERIFY(!pages.at(3).contains(QStringLiteral("Roses 3")));
+        QCOMPARE(pages.at(2).first(), QStringLiteral("PlantNo")); // the column header on each page
+    }
+
+    void autoStretchWraps()
+    {
+        auto ds = plants(1);
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.HasTitle = true;
+        def.TitleBand.Height = 20;
+        TVRReportInfoLabel &o = def.TitleBand.Objects.append(TVRReportInfoLabel::create(vrrpot_label));
+        o.Caption = QStringLiteral("A title long enough to need three lines in a narrow box");
+        o.Width = 110;
+        o.AutoStretch = true;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        TReportLayout layout(report);
+        TReportPage page;
+        QVERIFY(layout.nextPage(page));
+        QList<double> baselines;
+        double header = 0;
+        for (const TReportItem &item : page.items()) {
+            if (item.type != TReportItem::Text)
+                continue;
+            if (page.text(item) == QLatin1String("PlantNo"))
+                header = item.y;
+            else if (header == 0)
+                baselines << item.y;
+        }
+        QVERIFY2(baselines.size() >= 3, qPrintable(QString::number(baselines.size())));
+        QVERIFY(header > baselines.last()); // the band grew to hold them
+    }
+
+    // A page laid out again from its checkpoint is the page it was.
+    void resumeFromCheckpoint()
+    {
+        auto ds = orders();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        designGroupedList(def);
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QDateTime now(QDate(2025, 1, 2), QTime(9, 30));
+        TReportLayout layout(report, now);
+        QList<TReportLayout::Checkpoint> points;
+        QList<QStringList> pages;
+        TReportPage page;
+        for (;;) {
+            points << layout.checkpoint();
+            if (!layout.nextPage(page))
+                break;
+            QStringList texts;
+            for (const TReportItem &item : page.items())
+                texts << (item.type == TReportItem::Text ? page.text(item) : QStringLiteral("-"));
+            pages << texts;
+        }
+        QVERIFY(pages.size() >= 3);
+        for (int p : { 2, 0, int(pages.size()) - 1 }) {
+            layout.restore(points.at(p));
+            QCOMPARE(points.at(p).page(), p + 1);
+            QVERIFY(layout.nextPage(page));
+            QStringList texts;
+            for (const TReportItem &item : page.items())
+                texts << (item.type == TReportItem::Text ? page.text(item) : QStringLiteral("-"));
+            QCOMPARE(texts, pages.at(p));
+        }
+    }
+
+    void labelsThreeAcross()
+    {
+        REQUIRE_TOOL("pdftotext");
+        auto ds = m_session->openQuery(QStringLiteral("SQLDEMO"),
+            { QStringLiteral("SELECT \"CustNo\", \"Company\", \"Addr1\", \"City\", \"Zip\", "
+                             "\"Country\" FROM CUSTOMER ORDER BY \"CustNo\"") });
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        const QString models = m_dir.filePath(QStringLiteral("labels.txt"));
+        {
+            QFile f(models);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("VRREPORT/LABELS\r\nAvery L7160=63,5;38,1;15;15;7;7\r\n");
+        }
+        def.LabelModels.load(models);
+        def.selectLabelModel(QStringLiteral("Avery L7160"));
+        QCOMPARE(def.Page.Columns, 3);
+        PageOptions::setMarginText(def.PrinterOptions, def.Page, PageOptions::Margin::ColumnSpace,
+            QStringLiteral("2,5"));
+        def.LabelBand.Height = 144; // 38,1 mm
+        int y = 8;
+        for (const char *field : { "Company", "Addr1", "City", "Country" }) {
+            TVRReportInfoLabel &o = def.LabelBand.Objects.append(TVRReportInfoLabel::create(vrrpot_dbtext));
+            o.DataField = QLatin1String(field);
+            o.Left = 10;
+            o.Top = y;
+            o.Width = 220;
+            o.Height = 18;
+            o.Font.size = 10;
+            o.Font.bold = o.DataField == QLatin1String("Company");
+            y += 20;
+        }
+        TQuickRep report;
+        ReportGenerator::generateLabels(def, report);
+        const QString pdf = qEnvironmentVariableIsSet("KEEP") ? QStringLiteral("/tmp/rtest/labels.pdf")
+                                                              : m_dir.filePath(QStringLiteral("labels.pdf"));
+        const int pages = ReportOutput::writePdf(report, pdf);
+        QCOMPARE(pages, 3); // 55 customers, 21 a sheet
+
+        QStringList companies;
+        for (ds->first(); !ds->eof(); ds->next())
+            companies << ds->asText(1);
+        const QStringList text = pdfPages(pdf);
+        const QStringList lines = text.first().split(u'\n');
+        // Each row of labels is one line of text holding three companies, in record order.
+        auto line = lines.begin();
+        for (int row = 0; row < 7; ++row) {
+            const QStringList three = companies.mid(row * 3, 3);
+            line = std::find_if(line, lines.end(), [&](const QString &l) { return l.contains(three.at(0)); });
+            QVERIFY2(line != lines.end(), qPrintable(three.at(0)));
+            const qsizetype a = line->indexOf(three.at(0));
+            const qsizetype b = line->indexOf(three.at(1), a + three.at(0).size());
+            const qsizetype c = line->indexOf(three.at(2), b + three.at(1).size());
+            QVERIFY2(a >= 0 && a < b && b < c, qPrintable(*line));
+            ++line;
+        }
+        QVERIFY(text.at(1).contains(companies.at(21)));
+    }
+
+    // The printer and Qt's PDF writer get the same pages as our writer.
+    void printerAndQtWriterAgree()
+    {
+        REQUIRE_TOOL("pdftotext");
+        auto ds = plants(8);
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.HasPageFooter = true;
+        TVRReportInfoLabel &o = def.PageFooterBand.Objects.append(TVRReportInfoLabel::create(vrrpot_sysdata));
+        o.Data = vrsd_pageNumber;
+        o.Caption = QStringLiteral("Page ");
+        TVRReportGroup &g = def.groups().at(def.addGroup());
+        g.Condition = QStringLiteral("Category");
+        g.ForceNewPage = true;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+
+        const QString native = m_dir.filePath(QStringLiteral("native.pdf"));
+        const QString qt = m_dir.filePath(QStringLiteral("qt.pdf"));
+        const QString printed = qEnvironmentVariableIsSet("KEEP") ? QStringLiteral("/tmp/rtest/printed.pdf") : m_dir.filePath(QStringLiteral("printed.pdf"));
+        QCOMPARE(ReportOutput::writePdf(report, native, { ReportOutput::PdfEngine::Native }), 4);
+        QCOMPARE(ReportOutput::writePdf(report, qt, { ReportOutput::PdfEngine::Qt }), 4);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        QCOMPARE(ReportPrinter::print(report, printer), 4);
+
+        auto words = [](const QString &pdf) {
+            return pdfPages(pdf).join(u' ').simplified();
+        };
+        const QString expected = words(native);
+        QVERIFY(expected.contains(QStringLiteral("Trees 8 Trees 320 Page 4")));
+        QCOMPARE(words(qt), expected);
+        QCOMPARE(words(printed), expected);
+        const QString info = run(QStringLiteral("pdfinfo"), { printed });
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
     }
 };
 
