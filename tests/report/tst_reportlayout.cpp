@@ -10,6 +10,7 @@
 #include "report/reportgenerator.h"
 #include "report/reportlayout.h"
 #include "report/reportoutput.h"
+#include "report/reportpages.h"
 #include "report/reportprinter.h"
 
 #include <QPrinter>
@@ -420,6 +421,37 @@ private Q_SLOTS:
                 texts << (item.type == TReportItem::Text ? page.text(item) : QStringLiteral("-"));
             QCOMPARE(texts, pages.at(p));
         }
+    }
+
+    // The preview's access: any page in any order is the page the pass made in sequence.
+    void pagesInAnyOrder()
+    {
+        auto ds = orders();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        designGroupedList(def);
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QList<QStringList> sequence = layoutTexts(report);
+        auto texts = [](const TReportPage *page) {
+            QStringList t;
+            for (const TReportItem &item : page->items()) {
+                if (item.type == TReportItem::Text)
+                    t << page->text(item);
+            }
+            return t;
+        };
+        TReportPages pages(report, 2, 2);
+        const int last = int(sequence.size());
+        for (int n : { 1, 4, 2, last, 3, 1, last - 1 }) {
+            const TReportPage *page = pages.page(n);
+            QVERIFY2(page, qPrintable(QString::number(n)));
+            QCOMPARE(page->number, n);
+            QCOMPARE(texts(page), sequence.at(n - 1));
+        }
+        QVERIFY(!pages.page(last + 1));
+        QVERIFY(pages.complete());
+        QCOMPARE(pages.pageCount(), last);
     }
 
     void labelsThreeAcross()

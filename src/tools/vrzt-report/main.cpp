@@ -153,6 +153,10 @@ int run(const Arguments &a, QTextStream &out, QTextStream &err)
 
 int main(int argc, char *argv[])
 {
+    // glibc looks at /etc/localtime again on every local-time conversion (one stat a date of
+    // every record) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     // A tool without a window: fonts need a platform, never a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
