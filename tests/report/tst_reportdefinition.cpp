@@ -7,6 +7,8 @@
 #include "report/pagesettings.h"
 #include "report/papersizes.h"
 #include "report/reportdefinition.h"
+#include "report/reportfile.h"
+#include "report/vrreport.h"
 
 #include "base/error.h"
 
@@ -356,6 +358,67 @@ private Q_SLOTS:
         def.Page.Columns = 2;
         def.setLabelWidth(width);
         QCOMPARE(def.Page.Columns, columns);
+    }
+
+    void executeChecks()
+    {
+        ScriptedPrompt prompt;
+        TVRReport component;
+        bool opened = false;
+        const TVRReport::Window window = [&](TVRReportDefinition &) { opened = true; };
+        auto message = [&]() -> QString {
+            try {
+                component.Execute(window, m_measure, prompt);
+            } catch (const VrError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(message(), QStringLiteral("Source dataset is not defined !"));
+        MemoryDataset empty({ { "A", ftString, 5 } }, {});
+        component.Dataset = &empty;
+        QCOMPARE(message(), QStringLiteral("There is no record to print !"));
+        QVERIFY(!opened);
+        component.datasetDestroyed(&empty);
+        QVERIFY(!component.Dataset);
+    }
+
+    void executeRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString bad = dir.filePath(QStringLiteral("labels.txt"));
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not labels\r\n");
+        }
+        ScriptedPrompt prompt;
+        auto ds = customers();
+        TVRReport component;
+        component.Dataset = ds.get();
+        component.LabelModels = bad;
+        component.Execute(
+            [&](TVRReportDefinition &def) {
+                def.setDisplayLabel(QStringLiteral("CustNo"), QStringLiteral("Customer"));
+                def.addGroup();
+                QCOMPARE(ds->field(0).displayLabel, QStringLiteral("Customer"));
+            },
+            m_measure, prompt);
+        QCOMPARE(prompt.messages(), QStringList { QStringLiteral("FILE %1 IS NOT A VALID LABEL FILE").arg(bad) });
+        QCOMPARE(ds->field(0).displayLabel, QStringLiteral("CustNo")); // restored
+        QVERIFY(component.LastReport.contains(QStringLiteral("CUSTNO-DL=Customer")));
+        QVERIFY(component.LastReport.contains(QStringLiteral("GROUPCOUNT=1")));
+
+        // Fed back in, the definition opens as it was left.
+        component.PreloadedReportTStrings = component.LastReport;
+        component.LabelModels.clear();
+        component.Execute(
+            [&](TVRReportDefinition &def) {
+                QCOMPARE(def.displayName(QStringLiteral("CustNo")), QStringLiteral("Customer"));
+                QCOMPARE(def.groups().count(), 1);
+            },
+            m_measure, prompt);
+        QCOMPARE(prompt.messages().size(), 1);
     }
 };
 
