@@ -454,6 +454,100 @@ private Q_SLOTS:
         QCOMPARE(pages.pageCount(), last);
     }
 
+    // Where the controls' options put their text: the band's edge, the text's own width.
+    void controlPlacement()
+    {
+        auto ds = plants(1);
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.HasTitle = true;
+        auto label = [&](const QString &caption, int left, int alignment) -> TVRReportInfoLabel & {
+            TVRReportInfoLabel &o = def.TitleBand.Objects.append(TVRReportInfoLabel::create(vrrpot_label));
+            o.Caption = caption;
+            o.Left = left;
+            o.Width = 100;
+            o.Alignment = alignment;
+            return o;
+        };
+        label(QStringLiteral("right of the band"), 0, vral_right).AlignToband = true;
+        label(QStringLiteral("sized"), 200, vral_right).AutoSize = true;
+        TVRReportInfoLabel &framed = label(QStringLiteral("framed"), 400, vral_left);
+        framed.FrameTop = framed.FrameBottom = framed.FrameLeft = framed.FrameRight = true;
+        framed.FrameColor = Colors::clRed;
+        label(QStringLiteral("cut off at the end of its narrow box"), 500, vral_left).Width = 40;
+        TvrReportFieldInfo *info = def.fieldInfo(QStringLiteral("CommonName"));
+        info->FrameLeft = info->FrameRight = true;
+
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        TReportLayout layout(report);
+        TReportPage page;
+        QVERIFY(layout.nextPage(page));
+        const double left = 10 * 72 / 25.4;
+        const double bandRight = page.size.width() - left;
+        QHash<QString, TReportItem> texts;
+        int redLines = 0;
+        int blackLines = 0;
+        for (const TReportItem &item : page.items()) {
+            if (item.type == TReportItem::Text)
+                texts.insert(page.text(item), item);
+            else if (item.type == TReportItem::Line)
+                ++(item.color == Colors::clRed ? redLines : blackLines);
+        }
+        const TReportItem right = texts.value(QStringLiteral("right of the band"));
+        QVERIFY(qAbs(right.x + right.w - bandRight) < 0.05);
+        const TReportItem sized = texts.value(QStringLiteral("sized"));
+        QVERIFY(qAbs(sized.x + sized.w - (left + 300 * 0.75)) < 0.05); // the right edge stays
+        QCOMPARE(redLines, 4);
+        QCOMPARE(blackLines, 4 * 2); // four records, each name framed left and right
+        const TReportItem cut = texts.value(QStringLiteral("cut off at the end of its narrow box"));
+        QVERIFY(cut.clip >= 0);
+        QCOMPARE(page.clipRect(cut).width(), 30.0);
+        QCOMPARE(texts.value(QStringLiteral("framed")).clip, -1);
+    }
+
+    void emptyDatasetPrintsOnePage()
+    {
+        MemoryDataset ds({ { "Name", ftString, 10 } }, {});
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(&ds);
+        def.HasSummary = true;
+        TVRReportInfoLabel &count = def.SummaryBand.Objects.append(TVRReportInfoLabel::create(vrrpot_expression));
+        count.Expression = QStringLiteral("'Records: ' + STR(COUNT)");
+        count.Width = 200;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        QCOMPARE(layoutTexts(report), QList<QStringList>({ { "Name", "Records: 0" } }));
+    }
+
+    // Text the standard faces cannot show is drawn as outlines rather than lost.
+    void textBeyondWindows1252()
+    {
+        REQUIRE_TOOL("pdftoppm");
+        MemoryDataset ds({ { "Name", ftString, 10 } }, { { QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1") } });
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(&ds);
+        def.column(QStringLiteral("Name"))->Font.size = 40;
+        def.column(QStringLiteral("Name"))->Width = 400;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        report.Detail.Height = 60;
+        report.Detail.Controls.front()->Height = 60;
+        const QString pdf = m_dir.filePath(QStringLiteral("greek.pdf"));
+        QCOMPARE(ReportOutput::writePdf(report, pdf, { ReportOutput::PdfEngine::Native }), 1);
+        const QString png = m_dir.filePath(QStringLiteral("greek"));
+        run(QStringLiteral("pdftoppm"), { QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("36"),
+            QStringLiteral("-singlefile"), pdf, png });
+        const QImage image(png + QStringLiteral(".png"));
+        QVERIFY(!image.isNull());
+        int dark = 0;
+        // The detail row lies under the column header, near the top left of the page.
+        for (int y = 20; y < 70; ++y)
+            for (int x = 10; x < 150; ++x)
+                dark += qGray(image.pixel(x, y)) < 128;
+        QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
+    }
+
     void labelsThreeAcross()
     {
         REQUIRE_TOOL("pdftotext");
