@@ -61,6 +61,11 @@ bool TVRReportDefinition::takesMask(int t)
     return isPrintableType(t) && t != ftString;
 }
 
+bool TVRReportDefinition::isTemporalType(int t)
+{
+    return t == ftDate || t == ftTime || t == ftDateTime;
+}
+
 bool TVRReportDefinition::isNumericType(int t)
 {
     switch (t) {
@@ -187,6 +192,7 @@ void TVRReportDefinition::captureField(const QString &fieldName)
     info->Mask = f.def.type == ftBoolean ? f.displayValues
         : isNumericType(f.def.type)      ? f.displayFormat
                                          : QString();
+    info->DateFormat = isTemporalType(f.def.type) ? f.displayFormat : QString();
     info->FrameTop = info->FrameBottom = info->FrameLeft = info->FrameRight = false;
     info->FrameColor = Colors::clBlack;
 }
@@ -207,6 +213,8 @@ void TVRReportDefinition::restoreField(const QString &fieldName)
         f.displayValues = info->Mask;
     else if (isNumericType(f.def.type))
         f.displayFormat = info->Mask;
+    else if (isTemporalType(f.def.type))
+        f.displayFormat = info->DateFormat;
 }
 
 // ---- fields -----------------------------------------------------------------------------------

@@ -80,6 +80,7 @@ public:
     static bool isPrintableType(int fieldType);
     static bool takesMask(int fieldType);
     static bool isNumericType(int fieldType);
+    static bool isTemporalType(int fieldType);
 
     // ---- columns of the list report ----
     // The visible fields' columns in Index order.

@@ -47,6 +47,9 @@ struct TvrReportFieldInfo
     int Index = 0;
     bool Visible = true;
     QString Mask; // display format (numbers) or display values (Booleans)
+    // A date or time field's display format, which the window may change but the report
+    // file does not keep: put back with the rest, so the host's field is as it was.
+    QString DateFormat;
 };
 
 // Field infos in dataset order, found by name without regard to case (first match).

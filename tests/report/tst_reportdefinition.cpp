@@ -151,6 +151,8 @@ private Q_SLOTS:
             def.setAlignment(QStringLiteral("CustNo"), vral_center);
             def.setDisplayLabel(QStringLiteral("CustNo"), QStringLiteral("Customer"));
             def.setMask(QStringLiteral("Balance"), QStringLiteral("0.0"));
+            def.setMask(QStringLiteral("Since"), QStringLiteral("dd/mm/yyyy"));
+            QCOMPARE(ds->field(5).displayFormat, QStringLiteral("dd/mm/yyyy"));
             def.setFieldVisibleByUser(QStringLiteral("Since"), false);
             QCOMPARE(def.column(QStringLiteral("CustNo"))->Width, 20 * 6 + 4);
             QCOMPARE(def.column(QStringLiteral("CustNo"))->TitleAlignment, int(vral_center));
@@ -162,6 +164,7 @@ private Q_SLOTS:
         QCOMPARE(ds->field(0).alignment, Qt::Alignment(Qt::AlignRight));
         QCOMPARE(ds->field(0).displayLabel, QStringLiteral("CustNo"));
         QCOMPARE(ds->field(4).displayFormat, QStringLiteral("#,##0.00"));
+        QCOMPARE(ds->field(5).displayFormat, QString()); // a date's format too
         QVERIFY(ds->field(5).visible);
     }
 
