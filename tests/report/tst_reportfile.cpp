@@ -374,8 +374,8 @@ private Q_SLOTS:
         for (const QString &n : names)
             def.groups().at(def.addGroup()).GroupName = n;
         const QStringList lines = VrrFile::write(def);
-        TVRReportDefinition loaded(m_measure);
         auto again = costs();
+        TVRReportDefinition loaded(m_measure);
         loaded.attachDataset(again.get());
         VrrFile::read(lines, loaded);
         QCOMPARE(loaded.groups().count(), names.size());
