@@ -201,4 +201,20 @@ void clear(TQuickRep &report)
     report.clear();
 }
 
+Generated::Generated(const TVRReportDefinition &def, TQuickRep &report, Layout layout)
+    : m_report(report)
+{
+    try {
+        generate(def, report, layout);
+    } catch (...) {
+        clear(report);
+        throw;
+    }
+}
+
+Generated::~Generated()
+{
+    clear(m_report);
+}
+
 } // namespace ReportGenerator

@@ -18,4 +18,19 @@ void generateLabels(const TVRReportDefinition &def, TQuickRep &report);
 void generate(const TVRReportDefinition &def, TQuickRep &report, Layout layout);
 void clear(TQuickRep &report);
 
+// One preview or print: the report is generated for the scope's life and cleared when it
+// ends, also when an error ends it.
+class Generated
+{
+public:
+    Generated(const TVRReportDefinition &def, TQuickRep &report, Layout layout);
+    ~Generated();
+    Generated(const Generated &) = delete;
+    Generated &operator=(const Generated &) = delete;
+    TQuickRep &report() { return m_report; }
+
+private:
+    TQuickRep &m_report;
+};
+
 } // namespace ReportGenerator

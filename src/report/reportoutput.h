@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class TQuickRep;
 class QPagedPaintDevice;
@@ -14,6 +15,10 @@ enum class PdfEngine {
     Qt,
 };
 
+// Told of every page done (its number); answering false stops the output: a PDF is then not
+// written at all, a printer's job ends there.
+using Progress = std::function<bool(int page)>;
+
 struct PdfOptions
 {
     PdfEngine engine = PdfEngine::Auto;
@@ -22,9 +27,13 @@ struct PdfOptions
 
 // Lays the report out and writes every page as it is made; the file is replaced only when
 // complete. Returns the page count. Raises VrError (a bad expression) or FileError.
-int writePdf(TQuickRep &report, const QString &path, const PdfOptions &options = {});
+int writePdf(TQuickRep &report, const QString &path, const PdfOptions &options = {},
+    const Progress &progress = {});
 
 // Every page on the device, whose page layout is set to the report's page.
-int paint(TQuickRep &report, QPagedPaintDevice &device);
+int paint(TQuickRep &report, QPagedPaintDevice &device, const Progress &progress = {});
+
+// Raised when the progress callback stops an output.
+QString abortedMessage(); // "The report was cancelled"
 
 } // namespace ReportOutput

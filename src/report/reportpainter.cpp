@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "reportfonts.h"
 #include "reportlayout.h"
+#include "reportoutput.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -62,7 +63,8 @@ void paintPage(QPainter &painter, const TReportPage &page, const TReportFonts &f
     painter.restore();
 }
 
-int paintAll(TReportLayout &layout, QPagedPaintDevice &device)
+int paintAll(TReportLayout &layout, QPagedPaintDevice &device,
+    const std::function<bool(int page)> &progress)
 {
     const QSizeF size = layout.pageSize();
     // A page size is upright; the orientation turns it.
@@ -87,6 +89,10 @@ int paintAll(TReportLayout &layout, QPagedPaintDevice &device)
         painter.scale(scale, device.logicalDpiY() / 72.0);
         paintPage(painter, page, layout.fonts());
         ++pages;
+        if (progress && !progress(pages)) {
+            painter.end();
+            throw VrError(ReportOutput::abortedMessage());
+        }
     }
     if (painter.isActive())
         painter.end();

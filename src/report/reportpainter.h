@@ -3,6 +3,7 @@
 #include "pagemodel.h"
 
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -19,6 +20,9 @@ void paintPage(QPainter &painter, const TReportPage &page, const TReportFonts &f
 
 // Every page of the layout on a paged device (a printer, a QPdfWriter), one after another;
 // the device's page size and margins are set from the layout's page. Returns the page count.
-int paintAll(TReportLayout &layout, QPagedPaintDevice &device);
+// progress is told of each page painted; false stops there (VrError, the output's own
+// "cancelled" message).
+int paintAll(TReportLayout &layout, QPagedPaintDevice &device,
+    const std::function<bool(int page)> &progress = {});
 
 } // namespace ReportPainter

@@ -6,10 +6,10 @@
 
 namespace ReportPrinter {
 
-int print(TQuickRep &report, QPrinter &printer)
+int print(TQuickRep &report, QPrinter &printer, const ReportOutput::Progress &progress)
 {
     printer.setFullPage(true);
-    return ReportOutput::paint(report, printer);
+    return ReportOutput::paint(report, printer, progress);
 }
 
 } // namespace ReportPrinter

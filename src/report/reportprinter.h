@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportoutput.h"
+
 class QPrinter;
 class TQuickRep;
 
@@ -9,6 +11,6 @@ namespace ReportPrinter {
 
 // Returns the number of pages printed. Raises VrError (a bad expression, a printer that
 // cannot start).
-int print(TQuickRep &report, QPrinter &printer);
+int print(TQuickRep &report, QPrinter &printer, const ReportOutput::Progress &progress = {});
 
 } // namespace ReportPrinter

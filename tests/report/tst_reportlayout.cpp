@@ -423,6 +423,25 @@ private Q_SLOTS:
         }
     }
 
+    // A cancelled output leaves no file, and the generated report is cleared whatever ends it.
+    void cancelledOutput()
+    {
+        auto ds = orders();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TQuickRep report;
+        const QString pdf = m_dir.filePath(QStringLiteral("cancelled.pdf"));
+        try {
+            const ReportGenerator::Generated generated(def, report, ReportGenerator::Layout::List);
+            ReportOutput::writePdf(report, pdf, {}, [](int page) { return page < 2; });
+            QFAIL("not cancelled");
+        } catch (const VrError &e) {
+            QCOMPARE(e.message(), ReportOutput::abortedMessage());
+        }
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(report.isClear());
+    }
+
     // The preview's access: any page in any order is the page the pass made in sequence.
     void pagesInAnyOrder()
     {

@@ -141,10 +141,9 @@ int run(const Arguments &a, QTextStream &out, QTextStream &err)
     VrrFile::load(a.report, def);
 
     TQuickRep report;
-    ReportGenerator::generate(def, report,
+    const ReportGenerator::Generated generated(def, report,
         a.labels ? ReportGenerator::Layout::Labels : ReportGenerator::Layout::List);
     const int pages = ReportOutput::writePdf(report, a.output);
-    ReportGenerator::clear(report);
     out << a.output << ": " << pages << (pages == 1 ? " page" : " pages") << Qt::endl;
     return 0;
 }
