@@ -10,15 +10,22 @@ int position(const TDataset &ds, int field)
 
 void setPosition(TDataset &ds, int field, int position)
 {
-    Q_UNUSED(ds);
-    Q_UNUSED(field);
-    Q_UNUSED(position);
+    if (field == position)
+        return;
+    try {
+        ds.setFieldIndex(field, position);
+    } catch (const EngineError &) {
+        // A dataset that cannot move its fields keeps them where they are.
+    }
 }
 
 std::unique_ptr<TDataset> reopen(TDataset &ds)
 {
-    Q_UNUSED(ds);
-    return nullptr;
+    try {
+        return ds.reopen();
+    } catch (const EngineError &) {
+        return nullptr; // the pass reads the dataset itself, from its first record
+    }
 }
 
 bool isTable(const TDataset &ds)
@@ -28,8 +35,7 @@ bool isTable(const TDataset &ds)
 
 QString sqlText(const TDataset &ds)
 {
-    Q_UNUSED(ds);
-    return QString();
+    return ds.sqlText();
 }
 
 QStringList indexFieldNames(const TDataset &ds)

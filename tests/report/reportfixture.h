@@ -6,9 +6,9 @@
 #include "base/dbinterface.h"
 #include "engine/session.h"
 #include "scriptedprompt.h"
+#include "thirdparty.h"
 
 #include <QProcess>
-#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 
@@ -48,6 +48,15 @@ public:
     bool eof() const override { return m_pos >= m_rows.size(); }
     QVariant value(int f) const override { return eof() ? QVariant() : m_rows.at(m_pos).value(f); }
     QString tableName() const override { return m_table; }
+    void setFieldIndex(int field, int index) override
+    {
+        index = std::clamp(index, 0, fieldCount() - 1);
+        m_fields.move(field, index);
+        for (QVariantList &row : m_rows) {
+            if (field < row.size() && index < row.size())
+                row.move(field, index);
+        }
+    }
 
 private:
     QList<TDatasetField> m_fields;
@@ -66,24 +75,10 @@ inline std::unique_ptr<TEngineSession> demoSession(TPrompt &prompt)
     return std::make_unique<TEngineSession>(demoDir() + QStringLiteral("/aliases.ini"), prompt);
 }
 
-// A tool the output checks need: missing, it skips the test, or fails it under CI.
-inline bool haveTool(const QString &name)
-{
-    if (!QStandardPaths::findExecutable(name).isEmpty())
-        return true;
-    if (qEnvironmentVariable("CI") == QLatin1String("true"))
-        qWarning("%s is required under CI", qPrintable(name));
-    return false;
-}
-
-#define REQUIRE_TOOL(name)                                                                         \
-    do {                                                                                           \
-        if (!ReportFixture::haveTool(QStringLiteral(name))) {                                      \
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
-                QFAIL(name " is missing");                                                         \
-            QSKIP(name " is missing");                                                             \
-        }                                                                                          \
-    } while (false)
+// The poppler tools the output checks read PDFs with: missing, they skip the test, or fail
+// it under CI.
+#define REQUIRE_POPPLER(name)                                                                      \
+    VRZT_REQUIRE_READER(!ThirdParty::program(QStringLiteral(name)).isEmpty(), name " (poppler-utils)")
 
 inline QString run(const QString &program, const QStringList &args)
 {

@@ -92,6 +92,42 @@ private Q_SLOTS:
         QVERIFY(index.detected);
     }
 
+    void candidatesOfAQuery()
+    {
+        ScriptedPrompt prompt;
+        auto session = demoSession(prompt);
+        auto ds = session->openQuery(QStringLiteral("SQLDEMO"),
+            { QStringLiteral("SELECT T1.\"Company\", T1.\"Zip\" FROM CUSTOMER T1"),
+                QStringLiteral("ORDER BY T1.\"Zip\"  ASC, T1.\"Company\"  ASC") });
+        auto table = session->openTable(QStringLiteral("SQLDEMO"), QStringLiteral("VENDORS"));
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        QCOMPARE(def.CandidateGroupFields, QStringList({ "Zip", "Company" }));
+        QVERIFY(def.GroupFieldsDetected);
+        def.attachDataset(table.get());
+        QCOMPARE(def.CandidateGroupFields.size(), table->fieldCount());
+        QVERIFY(!def.GroupFieldsDetected);
+    }
+
+    // Positions move with the window and come back when it closes.
+    void fieldPositionsRestored()
+    {
+        auto ds = customers();
+        {
+            TVRReportDefinition def(m_measure);
+            def.attachDataset(ds.get());
+            def.setFieldIndex(QStringLiteral("Since"), 0);
+            def.setFieldIndex(QStringLiteral("CustNo"), 99);
+            QCOMPARE(def.fieldIndex(QStringLiteral("Since")), 0);
+            QCOMPARE(def.fieldIndex(QStringLiteral("CustNo")), 5);
+            QCOMPARE(def.columns().first()->FieldName, QStringLiteral("Since"));
+        }
+        QStringList names;
+        for (int i = 0; i < ds->fieldCount(); ++i)
+            names << ds->field(i).def.name;
+        QCOMPARE(names, QStringList({ "CustNo", "Company", "Notes", "Active", "Balance", "Since" }));
+    }
+
     void visibilityRule_data()
     {
         QTest::addColumn<bool>("includeInvisible");

@@ -161,7 +161,7 @@ private Q_SLOTS:
 
     void groupedListToPdf()
     {
-        REQUIRE_TOOL("pdftotext");
+        REQUIRE_POPPLER("pdftotext");
         auto ds = orders();
         TVRReportDefinition def(m_measure);
         def.attachDataset(ds.get());
@@ -423,6 +423,66 @@ private Q_SLOTS:
         }
     }
 
+    // The mask help's samples, as report expressions print them.
+    void masks_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("mask");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("thousands") << "1234567.891" << "##,###,##0.00" << "1,234,567.89";
+        QTest::newRow("currency, negative") << "0 - 1234.5"
+                                            << "\"$ \"#,###,##0.00;\"($ \"#,###,##0.00\")\"" << "($ 1,234.50)";
+        QTest::newRow("currency, positive") << "1234.5"
+                                            << "\"$ \"#,###,##0.00;\"($ \"#,###,##0.00\")\"" << "$ 1,234.50";
+        QTest::newRow("zero group") << "Qty - Qty" << "#,###,##0;\"(\"#,###,##0\")\";\"<null>\"" << "<null>";
+        QTest::newRow("day, month, year") << "Sold" << "dd/mm/yyyy" << "07/03/2024";
+        QTest::newRow("short day name") << "Sold" << "ddd d/m/yy" << "Thu 7/3/24";
+        QTest::newRow("time") << "At" << "hh:mm:ss" << "13:05:09";
+        QTest::newRow("time without zeros") << "At" << "h:m:s" << "13:5:9";
+        QTest::newRow("12 hours") << "At" << "ampm h:m:s" << "PM 1:5:9";
+        QTest::newRow("Boolean") << "Paid" << "Yes;No" << "Yes";
+        QTest::newRow("Boolean false") << "NOT Paid" << "Positive;Negative" << "Negative";
+        QTest::newRow("FORMATNUMERIC") << "FORMATNUMERIC('000.0', Qty)" << "" << "003.0";
+        QTest::newRow("no mask: 15 digits") << "0.1 + 0.2" << "" << "0.3";
+    }
+
+    void masks()
+    {
+        QFETCH(QString, expression);
+        QFETCH(QString, mask);
+        QFETCH(QString, printed);
+        MemoryDataset ds({ { "Qty", ftInteger, 0 }, { "Sold", ftDate, 0 }, { "At", ftTime, 0 },
+                             { "Paid", ftBoolean, 0 } },
+            { { 3, QDate(2024, 3, 7), QTime(13, 5, 9), true } });
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(&ds);
+        def.HasTitle = true;
+        TVRReportInfoLabel &o = def.TitleBand.Objects.append(TVRReportInfoLabel::create(vrrpot_expression));
+        o.Expression = expression;
+        o.Mask = mask;
+        o.Width = 300;
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        QCOMPARE(layoutTexts(report).first().first(), printed);
+    }
+
+    // A field prints with its own display format unless its object gives a mask.
+    void fieldMasks()
+    {
+        MemoryDataset ds({ { "Balance", ftFloat, 0 }, { "Active", ftBoolean, 0 } }, { { 1234.5, false } });
+        ds.field(0).displayFormat = QStringLiteral("#,##0.00");
+        ds.field(1).displayValues = QStringLiteral("T;F");
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(&ds);
+        def.HasTitle = true;
+        TVRReportInfoLabel &o = def.TitleBand.Objects.append(TVRReportInfoLabel::create(vrrpot_dbtext));
+        o.DataField = QStringLiteral("Balance");
+        o.Mask = QStringLiteral("0.0");
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        QCOMPARE(layoutTexts(report).first(), QStringList({ "1234.5", "Balance", "Active", "1,234.50", "F" }));
+    }
+
     // A cancelled output leaves no file, and the generated report is cleared whatever ends it.
     void cancelledOutput()
     {
@@ -542,7 +602,7 @@ private Q_SLOTS:
     // Text the standard faces cannot show is drawn as outlines rather than lost.
     void textBeyondWindows1252()
     {
-        REQUIRE_TOOL("pdftoppm");
+        REQUIRE_POPPLER("pdftoppm");
         MemoryDataset ds({ { "Name", ftString, 10 } }, { { QString::fromUtf8("\u03a9\u03bc\u03ad\u03b3\u03b1") } });
         TVRReportDefinition def(m_measure);
         def.attachDataset(&ds);
@@ -569,7 +629,7 @@ private Q_SLOTS:
 
     void labelsThreeAcross()
     {
-        REQUIRE_TOOL("pdftotext");
+        REQUIRE_POPPLER("pdftotext");
         auto ds = m_session->openQuery(QStringLiteral("SQLDEMO"),
             { QStringLiteral("SELECT \"CustNo\", \"Company\", \"Addr1\", \"City\", \"Zip\", "
                              "\"Country\" FROM CUSTOMER ORDER BY \"CustNo\"") });
@@ -629,7 +689,7 @@ private Q_SLOTS:
     // The printer and Qt's PDF writer get the same pages as our writer.
     void printerAndQtWriterAgree()
     {
-        REQUIRE_TOOL("pdftotext");
+        REQUIRE_POPPLER("pdftotext");
         auto ds = plants(8);
         TVRReportDefinition def(m_measure);
         def.attachDataset(ds.get());

@@ -66,7 +66,7 @@ private Q_SLOTS:
 
     void listReportOfATable()
     {
-        REQUIRE_TOOL("pdftotext");
+        REQUIRE_POPPLER("pdftotext");
         auto ds = m_session->openTable(QStringLiteral("SQLDEMO"), QStringLiteral("ORDERS"));
         const QString vrr = save(*ds, "orders.vrr", [](TVRReportDefinition &def) {
             for (const char *f : { "SaleDate", "ShipDate", "EmpNo", "ShipToContact", "ShipVIA", "PO",
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void labelsOfAQueryOnTheParadoxFolder()
     {
-        REQUIRE_TOOL("pdftotext");
+        REQUIRE_POPPLER("pdftotext");
         const QString sqlFile = path("customers.sql");
         TextList({ "SELECT Company, City FROM CUSTOMER", "ORDER BY Company" }).saveToFile(sqlFile);
         auto ds = m_session->openQuery(QStringLiteral("SQLDEMO"),
