@@ -275,18 +275,37 @@ QVariant parse(const char *s, int len, int type)
     return result.isValid() ? result : QVariant(QString::fromUtf8(s, len));
 }
 
+namespace {
+    bool isStoredForm(const char *s, int len, int type)
+    {
+        Parts p;
+        return split(s, len, type, p) && (type == ftTime || dateOf(p).isValid())
+            && (type == ftDate || QTime::isValid(p.hour, p.minute, p.second));
+    }
+} // namespace
+
 bool isoText(const char *s, int len, int type, QString &out)
 {
-    Parts p;
-    if (!split(s, len, type, p))
-        return false;
-    if (type != ftTime && !dateOf(p).isValid())
-        return false;
-    if (type != ftDate && !QTime::isValid(p.hour, p.minute, p.second))
+    if (!isStoredForm(s, len, type))
         return false;
     out = QString::fromLatin1(s, len);
     if (type == ftDateTime)
         out[10] = u'T';
+    return true;
+}
+
+bool isoText(const char *s, int len, int type, QByteArrayView &out, QByteArray &scratch)
+{
+    if (!isStoredForm(s, len, type))
+        return false;
+    if (type != ftDateTime || s[10] == 'T') {
+        out = QByteArrayView(s, len);
+        return true;
+    }
+    scratch.resize(len);
+    std::memcpy(scratch.data(), s, size_t(len));
+    scratch[10] = 'T';
+    out = scratch;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +26,8 @@ QVariant parse(const char *s, int len, int type);
 // separator a "T", every digit of the fraction, the zone and the era kept. False when the text
 // is not in one of the forms above.
 bool isoText(const char *s, int len, int type, QString &out);
+// The same text as bytes: a view of the stored text, or of scratch where the "T" goes in.
+bool isoText(const char *s, int len, int type, QByteArrayView &out, QByteArray &scratch);
 
 // The same text for a QDate, QTime or QDateTime (milliseconds, the offset of a date-time that
 // has one, " BC" for a year before 1); an empty text for an invalid one.

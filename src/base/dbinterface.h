@@ -2,6 +2,7 @@
 
 #include "error.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -165,6 +166,16 @@ public:
     virtual QString asText(int field) const;
     // A value as asText writes it: the plain text of a value, not its display form.
     static QString valueText(const QVariant &value);
+    // The same text as UTF-8 where the dataset has it without a QString (the database's own
+    // bytes, or a few made in scratch): a view valid until the dataset moves. False: take
+    // asText(). Writers of large results use it.
+    virtual bool utf8Text(int field, QByteArrayView &out, QByteArray &scratch) const
+    {
+        Q_UNUSED(field);
+        Q_UNUSED(out);
+        Q_UNUSED(scratch);
+        return false;
+    }
     qint64 asInteger(int field) const;
     double asFloat(int field) const;
     QDateTime asDateTime(int field) const;

@@ -8,5 +8,7 @@ namespace NumberText {
 // so 1759.38 stays 1759.38 instead of the 1759.3799999999999 that the binary value spells out
 // in full; an exponent only for very large or small values ("1e+20"); "NaN", "INF", "-INF".
 QString general(double value);
+// The same text as Latin-1 bytes, written at out (room for 32); returns its length.
+int general(double value, char *out);
 
 } // namespace NumberText

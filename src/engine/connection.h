@@ -35,6 +35,15 @@ public:
         Q_UNUSED(out);
         return false;
     }
+    // The same text as UTF-8 bytes (TDataset::utf8Text): a view into the cursor's current row
+    // or into scratch; false to take fastText() or value() instead.
+    virtual bool utf8Text(int column, QByteArrayView &out, QByteArray &scratch) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(out);
+        Q_UNUSED(scratch);
+        return false;
+    }
 };
 
 // A new table being filled inside one transaction. Destroying a sink that was not committed

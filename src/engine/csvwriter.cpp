@@ -175,8 +175,132 @@ void CsvWriter::check() const
     throw FileError(QStringLiteral("Cannot write %1: %2").arg(m_target, reason));
 }
 
+namespace {
+
+// CSV straight to a device as UTF-8, from the dataset's own bytes where it has them: a value
+// goes from the database's buffer to the device without a QString, and one too large for the
+// buffer goes in its own writes instead of growing it.
+class Utf8Out
+{
+public:
+    Utf8Out(QIODevice &device, const QString &target)
+        : m_device(device)
+        , m_target(target)
+    {
+        m_buffer.reserve(kBuffer);
+    }
+
+    void put(QByteArrayView bytes)
+    {
+        if (m_buffer.size() + bytes.size() > kBuffer) {
+            flush();
+            if (bytes.size() > kBuffer) {
+                write(bytes);
+                return;
+            }
+        }
+        m_buffer.append(bytes);
+    }
+    void put(char c)
+    {
+        if (m_buffer.size() >= kBuffer)
+            flush();
+        m_buffer.append(c);
+    }
+
+    void field(int index, QByteArrayView text)
+    {
+        if (index > 0)
+            put(',');
+        bool quote = false;
+        for (const char c : text) {
+            if (c == ',' || c == '"' || c == '\n' || c == '\r') {
+                quote = true;
+                break;
+            }
+        }
+        if (!quote) {
+            put(text);
+            return;
+        }
+        put('"');
+        for (qsizetype from = 0;;) {
+            const qsizetype at = text.indexOf('"', from);
+            if (at < 0) {
+                put(text.sliced(from));
+                break;
+            }
+            put(text.sliced(from, at + 1 - from)); // the quote, then one more
+            put('"');
+            from = at + 1;
+        }
+        put('"');
+    }
+
+    void flush()
+    {
+        write(m_buffer);
+        m_buffer.clear();
+    }
+
+private:
+    static constexpr qsizetype kBuffer = 64 * 1024;
+
+    void write(QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty() && m_device.write(bytes.data(), bytes.size()) != bytes.size())
+            throw FileError(
+                QStringLiteral("Cannot write %1: %2")
+                    .arg(m_target,
+                        m_device.errorString().isEmpty() ? QStringLiteral("the write failed")
+                                                         : m_device.errorString()));
+    }
+
+    QIODevice &m_device;
+    const QString &m_target;
+    QByteArray m_buffer;
+};
+
+} // namespace
+
+qint64 CsvWriter::writeAllUtf8(TDataset &data, QIODevice &device)
+{
+    Utf8Out out(device, m_target);
+    QByteArray scratch;
+    for (int i = 0; i < data.fieldCount(); ++i) {
+        scratch = data.field(i).def.name.toUtf8();
+        out.field(i, scratch);
+    }
+    out.put("\r\n");
+    qint64 n = 0;
+    for (; !data.eof(); data.next()) {
+        for (int i = 0; i < data.fieldCount(); ++i) {
+            QByteArrayView text;
+            if (isBinary(data.field(i).def.type)) {
+                scratch = valueText(data.value(i)).toUtf8();
+                text = scratch;
+            } else if (!data.utf8Text(i, text, scratch)) {
+                scratch = data.asText(i).toUtf8();
+                text = scratch;
+            }
+            out.field(i, text);
+        }
+        out.put("\r\n");
+        ++n;
+    }
+    out.flush();
+    return n;
+}
+
 qint64 CsvWriter::writeAll(TDataset &data)
 {
+    // UTF-8 bytes go to the device themselves: the stream would take every value through a
+    // QString and its own buffer.
+    if (QIODevice *device = m_out.device(); device && m_out.encoding() == QStringConverter::Utf8) {
+        m_out.flush();
+        check();
+        return writeAllUtf8(data, *device);
+    }
     // The stream passes its text on every 16 KB or so; a look every few records finds a full
     // disk without reading the rest of a large result for nothing.
     constexpr qint64 kCheckEvery = 64;

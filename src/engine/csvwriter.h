@@ -4,6 +4,7 @@
 #include <QTextStream>
 #include <QVariant>
 
+class QIODevice;
 class TDataset;
 
 // Writes the records of a dataset as CSV (RFC 4180): a header row of the field names, CR LF line
@@ -35,6 +36,7 @@ public:
 
 private:
     void writeField(int index, const QString &text);
+    qint64 writeAllUtf8(TDataset &data, QIODevice &device);
 
     QTextStream &m_out;
     QString m_target;

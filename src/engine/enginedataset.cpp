@@ -119,6 +119,16 @@ QString TEngineDataset::asText(int field) const
     return TDataset::asText(field);
 }
 
+bool TEngineDataset::utf8Text(int field, QByteArrayView &out, QByteArray &scratch) const
+{
+    if (!m_cursor || m_eof || field < 0 || field >= m_fields.size())
+        return false;
+    const TDatasetField &f = m_fields.at(field);
+    if (f.def.type == ftBoolean && !f.displayValues.isEmpty())
+        return false; // the field's own texts, which asText gives
+    return m_cursor->utf8Text(m_columns.at(field), out, scratch);
+}
+
 QVariant TEngineDataset::exactValue(int field) const
 {
     if (!m_cursor || m_eof || field < 0 || field >= m_fields.size())

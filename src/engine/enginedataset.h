@@ -36,6 +36,7 @@ public:
     bool eof() const override { return m_eof; }
     QVariant value(int field) const override;
     QString asText(int field) const override;
+    bool utf8Text(int field, QByteArrayView &out, QByteArray &scratch) const override;
     // What a copy writes: value(), but decimals with all their digits.
     QVariant exactValue(int field) const;
 

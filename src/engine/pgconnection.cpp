@@ -1,6 +1,7 @@
 #include "pgconnection.h"
 
 #include "base/datetext.h"
+#include "base/numbertext.h"
 #include "base/prompt.h"
 #include "fieldtypes.h"
 
@@ -123,12 +124,19 @@ QString moneyText(const char *s, int len)
     return num;
 }
 
-QVariant pgValue(const PGresult *r, int row, int col, int type)
+// One value of the current row as the server writes it in text form; s is null for NULL.
+struct Cell
 {
-    if (PQgetisnull(r, row, col))
+    const char *s = nullptr;
+    int len = 0;
+};
+
+QVariant pgValue(Cell c, int type)
+{
+    if (!c.s)
         return QVariant();
-    const char *s = PQgetvalue(r, row, col);
-    const int len = PQgetlength(r, row, col);
+    const char *s = c.s;
+    const int len = c.len;
     switch (type) {
     case ftBoolean:
         return s[0] == 't';
@@ -152,6 +160,49 @@ QVariant pgValue(const PGresult *r, int row, int col, int type)
     default:
         return QString::fromUtf8(s, len);
     }
+}
+
+// A field of a COPY row in text format, its escapes undone in place (they only shrink it).
+int unescapeCopyField(char *s, int len)
+{
+    int out = 0;
+    for (int i = 0; i < len; ++i) {
+        if (s[i] != '\\' || i + 1 == len) {
+            s[out++] = s[i];
+            continue;
+        }
+        const char c = s[++i];
+        switch (c) {
+        case 'b':
+            s[out++] = '\b';
+            break;
+        case 'f':
+            s[out++] = '\f';
+            break;
+        case 'n':
+            s[out++] = '\n';
+            break;
+        case 'r':
+            s[out++] = '\r';
+            break;
+        case 't':
+            s[out++] = '\t';
+            break;
+        case 'v':
+            s[out++] = '\v';
+            break;
+        default:
+            if (c >= '0' && c <= '7') { // up to three octal digits
+                int v = c - '0';
+                for (int k = 0; k < 2 && i + 1 < len && s[i + 1] >= '0' && s[i + 1] <= '7'; ++k)
+                    v = v * 8 + (s[++i] - '0');
+                s[out++] = char(v);
+            } else {
+                s[out++] = c; // the backslash and the delimiter stand for themselves
+            }
+        }
+    }
+    return out;
 }
 
 // A value as the server reads it in text form (a statement value or a COPY field).
@@ -226,9 +277,11 @@ private:
     std::vector<const char *> m_values;
 };
 
-// Rows come one at a time in libpq's single-row mode: the server streams the whole result
-// while the client reads it, with a plain query's plan (a cursor's plan may use no parallel
-// workers), and the client holds one row and its input buffer, never the result.
+// A statement without values streams its rows as COPY (SELECT ...) TO STDOUT: one line a row,
+// read by a loop of PQgetCopyData, where libpq's single-row mode builds a whole result a row;
+// both keep a plain query's plan (a cursor's plan may use no parallel workers), and the client
+// holds one row and its input buffer, never the result. Statements that COPY does not take
+// (SHOW, a statement with values) stream in single-row mode.
 class PgCursor : public RowCursor
 {
 public:
@@ -250,66 +303,89 @@ public:
 
     bool next() override
     {
-        m_row.reset();
+        clearRow();
         if (!m_running)
             return false;
-        pg_conn *conn = m_link->handle();
-        Result r(PQgetResult(conn));
-        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_TUPLES_OK;
-        if (st == PGRES_SINGLE_TUPLE) {
-            m_row = std::move(r);
-            return true;
-        }
-        m_running = false;
-        drain(conn);
-        if (st != PGRES_TUPLES_OK)
-            throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
-        return false;
+        return m_copy ? nextLine() : nextResult();
     }
 
     QVariant value(int col) const override
     {
-        return pgValue(m_row.get(), 0, col, m_fields.at(col).type);
+        return pgValue(m_cells[size_t(col)], m_fields.at(col).type);
     }
 
     // Dates and times as the server writes them: microseconds, zone and era, which the Qt types
     // do not all hold.
     QVariant exactValue(int col) const override
     {
-        const PGresult *r = m_row.get();
+        const Cell c = m_cells[size_t(col)];
         const int type = m_fields.at(col).type;
-        if ((type != ftDate && type != ftTime && type != ftDateTime) || PQgetisnull(r, 0, col))
+        if ((type != ftDate && type != ftTime && type != ftDateTime) || !c.s)
             return value(col);
-        return QString::fromLatin1(PQgetvalue(r, 0, col), PQgetlength(r, 0, col));
+        return QString::fromLatin1(c.s, c.len);
     }
 
     bool fastText(int col, QString &out) const override
     {
-        const PGresult *r = m_row.get();
-        if (PQgetisnull(r, 0, col))
+        const Cell c = m_cells[size_t(col)];
+        if (!c.s)
             return false;
-        const char *s = PQgetvalue(r, 0, col);
-        const int len = PQgetlength(r, 0, col);
-        switch (m_oids[col]) {
-        case 20: // integers: the server's digits are the text
+        switch (m_oids[size_t(col)]) {
+        case 20: // integers and numerics: the server's digits are the text
         case 21:
         case 23:
         case 26:
-            out = QString::fromLatin1(s, len);
-            return true;
-        case 1700: // numeric
-            out = QString::fromLatin1(s, len);
+        case 1700:
+            out = QString::fromLatin1(c.s, c.len);
             return true;
         case 1082:
         case 1083:
         case 1114:
         case 1184:
         case 1266:
-            return DateText::isoText(s, len, m_fields.at(col).type, out);
+            return DateText::isoText(c.s, c.len, m_fields.at(col).type, out);
         default:
             if (m_fields.at(col).type != ftString && m_fields.at(col).type != ftMemo)
                 return false;
-            out = QString::fromUtf8(s, len);
+            out = QString::fromUtf8(c.s, c.len);
+            return true;
+        }
+    }
+
+    bool utf8Text(int col, QByteArrayView &out, QByteArray &scratch) const override
+    {
+        const Cell c = m_cells[size_t(col)];
+        if (!c.s) {
+            out = QByteArrayView();
+            return true;
+        }
+        switch (m_oids[size_t(col)]) {
+        case 16:
+            out = c.s[0] == 't' ? QByteArrayView("True") : QByteArrayView("False");
+            return true;
+        case 20:
+        case 21:
+        case 23:
+        case 26:
+        case 1700:
+            out = QByteArrayView(c.s, c.len);
+            return true;
+        case 700:
+        case 701:
+            scratch.resize(32);
+            out = QByteArrayView(
+                scratch.constData(), NumberText::general(number(c.s, c.len), scratch.data()));
+            return true;
+        case 1082:
+        case 1083:
+        case 1114:
+        case 1184:
+        case 1266:
+            return DateText::isoText(c.s, c.len, m_fields.at(col).type, out, scratch);
+        default:
+            if (m_fields.at(col).type != ftString && m_fields.at(col).type != ftMemo)
+                return false;
+            out = QByteArrayView(c.s, c.len);
             return true;
         }
     }
@@ -333,25 +409,124 @@ private:
         m_fields = fieldsOf(described.get());
         for (int i = 0; i < m_fields.size(); ++i)
             m_oids.push_back(PQftype(described.get(), i));
+        m_cells.resize(m_fields.size());
+        m_cancellable.emplace(conn);
+        if (params.isEmpty() && startCopy(conn, text))
+            return;
         const ParamTexts values(params);
-        if (!PQsendQueryPrepared(conn, "", values.count(), values.values(), nullptr, nullptr, 0))
+        if (!PQsendQueryParams(conn, text.constData(), values.count(), nullptr, values.values(),
+                nullptr, nullptr, 0))
             throw EngineError::fromServer(PgText::errorMessage(conn, nullptr));
         m_running = true;
-        m_cancellable.emplace(conn);
         PQsetSingleRowMode(conn);
+    }
+
+    // False, with nothing run, where COPY does not take the statement: an error COPY gives
+    // before its first row comes from parsing and planning it.
+    bool startCopy(pg_conn *conn, const QByteArray &statement)
+    {
+        const QByteArray copy = "COPY (" + statement + "\n) TO STDOUT";
+        if (!PQsendQuery(conn, copy.constData()))
+            throw EngineError::fromServer(PgText::errorMessage(conn, nullptr));
+        Result r(PQgetResult(conn));
+        if (r && PQresultStatus(r.get()) == PGRES_COPY_OUT) {
+            m_copy = m_running = true;
+            return true;
+        }
+        drain(conn);
+        return false;
+    }
+
+    bool nextResult()
+    {
+        pg_conn *conn = m_link->handle();
+        Result r(PQgetResult(conn));
+        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_TUPLES_OK;
+        if (st == PGRES_SINGLE_TUPLE) {
+            m_row = std::move(r);
+            for (int i = 0; i < int(m_cells.size()); ++i) {
+                m_cells[size_t(i)] = PQgetisnull(m_row.get(), 0, i)
+                    ? Cell {}
+                    : Cell { PQgetvalue(m_row.get(), 0, i), PQgetlength(m_row.get(), 0, i) };
+            }
+            return true;
+        }
+        m_running = false;
+        drain(conn);
+        if (st != PGRES_TUPLES_OK)
+            throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
+        return false;
+    }
+
+    bool nextLine()
+    {
+        pg_conn *conn = m_link->handle();
+        const int n = PQgetCopyData(conn, &m_line, 0);
+        if (n > 0) {
+            splitLine(n);
+            return true;
+        }
+        m_running = false;
+        if (n == -2)
+            throw EngineError::fromServer(PgText::errorMessage(conn, nullptr));
+        Result r(PQgetResult(conn)); // the end of the COPY, or the error that ended it
+        const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_COMMAND_OK;
+        drain(conn);
+        if (st != PGRES_COMMAND_OK)
+            throw EngineError::fromServer(PgText::errorMessage(conn, r.get()));
+        return false;
+    }
+
+    // A COPY line: fields separated by tabs, \N for NULL, a line feed at the end.
+    void splitLine(int n)
+    {
+        char *s = m_line;
+        const int end = n > 0 && s[n - 1] == '\n' ? n - 1 : n;
+        int from = 0;
+        for (size_t col = 0; col < m_cells.size(); ++col) {
+            int to = from;
+            bool escaped = false;
+            while (to < end && s[to] != '\t') {
+                escaped = escaped || s[to] == '\\';
+                ++to;
+            }
+            int len = to - from;
+            if (len == 2 && s[from] == '\\' && s[from + 1] == 'N')
+                m_cells[col] = Cell {};
+            else
+                m_cells[col] = Cell { s + from, escaped ? unescapeCopyField(s + from, len) : len };
+            from = to + 1;
+        }
+    }
+
+    void clearRow()
+    {
+        m_row.reset();
+        if (m_line) {
+            PQfreemem(m_line);
+            m_line = nullptr;
+        }
+        std::fill(m_cells.begin(), m_cells.end(), Cell {});
     }
 
     static void drain(pg_conn *conn)
     {
-        while (PGresult *r = PQgetResult(conn))
+        while (PGresult *r = PQgetResult(conn)) {
+            const ExecStatusType st = PQresultStatus(r);
             PQclear(r);
+            if (st == PGRES_COPY_OUT) { // the rest of a COPY nobody reads
+                char *line = nullptr;
+                while (PQgetCopyData(conn, &line, 0) > 0)
+                    PQfreemem(line);
+            }
+        }
     }
 
     // Closed before the end: the server stops sending instead of streaming the rest.
     void release()
     {
         m_cancellable.reset();
-        m_row.reset();
+        clearRow();
         if (m_running && m_link && !m_link->isBroken()) {
             m_running = false;
             pg_conn *conn = m_link->handle();
@@ -359,6 +534,11 @@ private:
                 char error[256];
                 PQcancel(cancel, error, sizeof error);
                 PQfreeCancel(cancel);
+            }
+            if (m_copy) {
+                char *line = nullptr;
+                while (PQgetCopyData(conn, &line, 0) > 0)
+                    PQfreemem(line);
             }
             drain(conn);
         }
@@ -368,10 +548,13 @@ private:
 
     PgConnection &m_owner;
     std::unique_ptr<PgLink> m_link;
-    Result m_row;
+    Result m_row; // single-row mode's current row
+    char *m_line = nullptr; // COPY's current line
+    std::vector<Cell> m_cells;
     QList<TFieldDef> m_fields;
     std::vector<unsigned int> m_oids;
     bool m_running = false;
+    bool m_copy = false;
     std::optional<RunningStatement> m_cancellable; // while the server streams the rows
 };
 

@@ -2,8 +2,10 @@
 
 #include "base/datetext.h"
 #include "base/dbinterface.h"
+#include "base/numbertext.h"
 
 #include <QByteArray>
+#include <charconv>
 #include <sqlite3.h>
 
 namespace {
@@ -103,4 +105,42 @@ bool SqliteColumns::fastText(sqlite3_stmt *stmt, int col, int type, QString &out
         return false;
     out = QString::fromUtf8(t, len);
     return true;
+}
+
+bool SqliteColumns::utf8Text(
+    sqlite3_stmt *stmt, int col, int type, QByteArrayView &out, QByteArray &scratch)
+{
+    switch (sqlite3_column_type(stmt, col)) {
+    case SQLITE_NULL:
+        out = QByteArrayView();
+        return true;
+    case SQLITE_INTEGER: {
+        if (type != ftInteger && type != ftSmallint && type != ftWord && type != ftAutoInc)
+            return false;
+        scratch.resize(24);
+        const auto end = std::to_chars(
+            scratch.data(), scratch.data() + 24, qint64(sqlite3_column_int64(stmt, col)));
+        out = QByteArrayView(scratch.constData(), end.ptr - scratch.constData());
+        return true;
+    }
+    case SQLITE_FLOAT:
+        if (type != ftFloat && type != ftCurrency && type != ftBCD)
+            return false;
+        scratch.resize(32);
+        out = QByteArrayView(scratch.constData(),
+            NumberText::general(sqlite3_column_double(stmt, col), scratch.data()));
+        return true;
+    case SQLITE_TEXT: {
+        const char *t = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+        const int len = sqlite3_column_bytes(stmt, col);
+        if (type == ftDate || type == ftTime || type == ftDateTime)
+            return DateText::isoText(t, len, type, out, scratch);
+        if (type != ftString && type != ftMemo && type != ftFmtMemo)
+            return false;
+        out = QByteArrayView(t, len);
+        return true;
+    }
+    default:
+        return false;
+    }
 }

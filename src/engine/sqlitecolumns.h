@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QVariant>
 
@@ -16,4 +18,6 @@ QVariant exactValue(sqlite3_stmt *stmt, int col, int type);
 // The value's text without building a QVariant, where the stored form already is that text;
 // false when the value must go through value().
 bool fastText(sqlite3_stmt *stmt, int col, int type, QString &out);
+// The same text as UTF-8: SQLite's own bytes of a text, a number written in scratch.
+bool utf8Text(sqlite3_stmt *stmt, int col, int type, QByteArrayView &out, QByteArray &scratch);
 } // namespace SqliteColumns

@@ -184,6 +184,11 @@ public:
         return SqliteColumns::fastText(m_stmt.get(), col, m_fields.at(col).type, out);
     }
 
+    bool utf8Text(int col, QByteArrayView &out, QByteArray &scratch) const override
+    {
+        return SqliteColumns::utf8Text(m_stmt.get(), col, m_fields.at(col).type, out, scratch);
+    }
+
 private:
     bool isAutoIncrement(SqliteConnection &conn, const QString &table, int col)
     {

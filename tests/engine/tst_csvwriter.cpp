@@ -3,7 +3,10 @@
 #include "engine/csvwriter.h"
 
 #include "base/dbinterface.h"
+#include "base/error.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTimeZone>
 #include <QtTest>
 
@@ -31,6 +34,16 @@ public:
     void next() override { ++m_at; }
     bool eof() const override { return m_at >= m_rows.size(); }
     QVariant value(int f) const override { return eof() ? QVariant() : m_rows.at(m_at).at(f); }
+    // Texts as UTF-8, as the engine's datasets give the database's own bytes.
+    bool utf8Text(int f, QByteArrayView &out, QByteArray &scratch) const override
+    {
+        if (!m_utf8 || value(f).typeId() != QMetaType::QString)
+            return false;
+        scratch = value(f).toString().toUtf8();
+        out = scratch;
+        return true;
+    }
+    bool m_utf8 = false;
 
 private:
     QList<TDatasetField> m_fields;
@@ -120,6 +133,55 @@ private Q_SLOTS:
                            "1,O'Hara,\\x424d,\"two\r\nlines\"\r\n"
                            "2,,,\r\n"));
         QVERIFY(data.eof());
+    }
+
+    // A stream on a device gets the same bytes, written past the stream, whether the dataset
+    // gives UTF-8 itself or not; a value larger than the writer's buffer among them.
+    void deviceGetsTheSameBytes_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addRow("texts from the dataset's UTF-8") << true;
+        QTest::addRow("texts from asText") << false;
+    }
+    void deviceGetsTheSameBytes()
+    {
+        QFETCH(bool, utf8);
+        const QString large
+            = QStringLiteral("a \"b\", ").repeated(30000) + QStringLiteral("\u20ac");
+        MemoryDataset data({ { "N\u00e4me", ftString }, { "No", ftInteger }, { "Day", ftDate },
+                               { "Ok", ftBoolean }, { "Raw", ftBlob } },
+            { { large, 1, QDate(2024, 3, 1), true, QByteArray("\x01", 1) },
+                { QVariant(), QVariant(), QVariant(), false, QVariant() },
+                { "x\ny", -5, QVariant(), QVariant(), QByteArray() } });
+        data.m_utf8 = utf8;
+        QString text;
+        QTextStream textOut(&text);
+        CsvWriter(textOut).writeAll(data);
+        textOut.flush();
+
+        data.first();
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream deviceOut(&buffer);
+        deviceOut << "before\n"; // what the stream holds goes first
+        QCOMPARE(CsvWriter(deviceOut).writeAll(data), 3);
+        deviceOut.flush();
+        QCOMPARE(buffer.data(), "before\n" + text.toUtf8());
+    }
+
+    void fullDevice()
+    {
+        MemoryDataset data({ { "T", ftString } }, { { QString(100000, u'x') } });
+        QFile full(QStringLiteral("/dev/full"));
+        QVERIFY(full.open(QIODevice::WriteOnly));
+        QTextStream out(&full);
+        try {
+            CsvWriter(out, QStringLiteral("standard output")).writeAll(data);
+            QFAIL("the full device took the rows");
+        } catch (const FileError &e) {
+            QVERIFY2(e.message().startsWith(QLatin1String("Cannot write standard output: ")),
+                qPrintable(e.message()));
+        }
     }
 };
 

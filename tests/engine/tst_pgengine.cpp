@@ -190,6 +190,19 @@ private Q_SLOTS:
         QVERIFY(ds->eof());
     }
 
+    // Rows stream as COPY text, whose escapes and NULL marks are read back as the values.
+    void copyTextEscapes()
+    {
+        auto ds = session().openQuery(QStringLiteral("PG"),
+            { "SELECT E'back\\\\slash\\r\\b\\f\\013\\t\\n' AS t, NULL::text AS n, '' AS e,"
+              " '\\N' AS mark" });
+        QCOMPARE(ds->asText(0), QStringLiteral("back\\slash\r\b\f\v\t\n"));
+        QVERIFY(ds->isNull(1));
+        QVERIFY(!ds->isNull(2));
+        QCOMPARE(ds->asText(2), QString());
+        QCOMPARE(ds->asText(3), QStringLiteral("\\N"));
+    }
+
     void largeResultsStream()
     {
         auto ds = session().openQuery(QStringLiteral("PG"),

@@ -104,6 +104,11 @@ public:
         return SqliteColumns::fastText(m_stmt, col, m_fields.at(col).type, out);
     }
 
+    bool utf8Text(int col, QByteArrayView &out, QByteArray &scratch) const override
+    {
+        return SqliteColumns::utf8Text(m_stmt, col, m_fields.at(col).type, out, scratch);
+    }
+
 private:
     bool step()
     {
