@@ -276,11 +276,28 @@ QVariant parse(const char *s, int len, int type)
 }
 
 namespace {
+    // The proleptic Gregorian calendar's days, as QDate has them, without its calendar lookup.
+    bool isDay(const Parts &p)
+    {
+        static constexpr int kDays[] = { 31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        if (p.year == 0 || p.month < 1 || p.month > 12 || p.day < 1 || p.day > kDays[p.month - 1])
+            return false;
+        // Before the era Qt's year -1 is the leap year 1 BC, as the astronomical year 0.
+        const int y = p.bc ? 1 - p.year : p.year;
+        const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+        return p.month != 2 || p.day < 29 || leap;
+    }
+
+    bool isTimeOfDay(const Parts &p)
+    {
+        return p.hour < 24 && p.minute < 60 && p.second < 60;
+    }
+
     bool isStoredForm(const char *s, int len, int type)
     {
         Parts p;
-        return split(s, len, type, p) && (type == ftTime || dateOf(p).isValid())
-            && (type == ftDate || QTime::isValid(p.hour, p.minute, p.second));
+        return split(s, len, type, p) && (type == ftTime || isDay(p))
+            && (type == ftDate || isTimeOfDay(p));
     }
 } // namespace
 
@@ -307,6 +324,31 @@ bool isoText(const char *s, int len, int type, QByteArrayView &out, QByteArray &
     scratch[10] = 'T';
     out = scratch;
     return true;
+}
+
+int fixedText(const char *s, int len, int type, char *out)
+{
+    Parts p;
+    if ((type != ftTime && type != ftDateTime) || !split(s, len, type, p) || p.bc || !isTimeOfDay(p)
+        || (type == ftDateTime && !isDay(p)))
+        return 0;
+    char *at = out;
+    if (type == ftDateTime) {
+        putDigits(at, p.year, 4);
+        *at++ = '-';
+        putDigits(at, p.month, 2);
+        *at++ = '-';
+        putDigits(at, p.day, 2);
+        *at++ = ' ';
+    }
+    putDigits(at, p.hour, 2);
+    *at++ = ':';
+    putDigits(at, p.minute, 2);
+    *at++ = ':';
+    putDigits(at, p.second, 2);
+    *at++ = '.';
+    putDigits(at, p.msec, 3);
+    return int(at - out);
 }
 
 QString valueText(const QVariant &value)

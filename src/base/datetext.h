@@ -29,6 +29,12 @@ bool isoText(const char *s, int len, int type, QString &out);
 // The same text as bytes: a view of the stored text, or of scratch where the "T" goes in.
 bool isoText(const char *s, int len, int type, QByteArrayView &out, QByteArray &scratch);
 
+// A stored time or date-time text as a table file's text field holds it, "HH:mm:ss.zzz" or
+// "yyyy-MM-dd HH:mm:ss.zzz": the wall time a QTime or QDateTime of it has, without building one.
+// Returns the length written at out (room for 23); 0 when the text is not in one of the forms
+// above, or is before the era.
+int fixedText(const char *s, int len, int type, char *out);
+
 // The same text for a QDate, QTime or QDateTime (milliseconds, the offset of a date-time that
 // has one, " BC" for a year before 1); an empty text for an invalid one.
 QString valueText(const QVariant &value);

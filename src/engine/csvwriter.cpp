@@ -8,6 +8,10 @@
 #include <QDateTime>
 #include <QIODevice>
 #include <QTime>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <vector>
 
 namespace {
 const QString kLineEnd = QStringLiteral("\r\n");
@@ -180,57 +184,82 @@ namespace {
 // CSV straight to a device as UTF-8, from the dataset's own bytes where it has them: a value
 // goes from the database's buffer to the device without a QString, and one too large for the
 // buffer goes in its own writes instead of growing it.
+// The bytes that make a CSV field quoted.
+constexpr auto kQuoted = [] {
+    std::array<bool, 256> t {};
+    t[quint8(',')] = t[quint8('"')] = t[quint8('\n')] = t[quint8('\r')] = true;
+    return t;
+}();
+
+// Where the first byte that makes a field quoted is (n when none): eight bytes a step.
+qsizetype firstQuoted(const char *s, qsizetype n)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    auto has = [](quint64 w, char c) {
+        const quint64 x = w ^ (kOnes * quint8(c));
+        return (x - kOnes) & ~x & (kOnes << 7);
+    };
+    qsizetype i = 0;
+    for (; n - i >= 8; i += 8) {
+        quint64 w;
+        std::memcpy(&w, s + i, 8);
+        if (has(w, ',') | has(w, '"') | has(w, '\n') | has(w, '\r'))
+            break;
+    }
+    while (i < n && !kQuoted[quint8(s[i])])
+        ++i;
+    return i;
+}
+
 class Utf8Out
 {
 public:
     Utf8Out(QIODevice &device, const QString &target)
         : m_device(device)
         , m_target(target)
-    {
-        m_buffer.reserve(kBuffer);
-    }
+        , m_buffer(new char[kBuffer])
+    { }
 
-    void put(QByteArrayView bytes)
+    void put(const char *bytes, qsizetype size)
     {
-        if (m_buffer.size() + bytes.size() > kBuffer) {
+        if (m_used + size > kBuffer) {
             flush();
-            if (bytes.size() > kBuffer) {
-                write(bytes);
+            if (size > kBuffer) {
+                write(bytes, size);
                 return;
             }
         }
-        m_buffer.append(bytes);
+        std::memcpy(m_buffer.get() + m_used, bytes, size_t(size));
+        m_used += size;
     }
     void put(char c)
     {
-        if (m_buffer.size() >= kBuffer)
+        if (m_used == kBuffer)
             flush();
-        m_buffer.append(c);
+        m_buffer[m_used++] = c;
     }
 
     void field(int index, QByteArrayView text)
     {
         if (index > 0)
             put(',');
-        bool quote = false;
-        for (const char c : text) {
-            if (c == ',' || c == '"' || c == '\n' || c == '\r') {
-                quote = true;
-                break;
-            }
-        }
-        if (!quote) {
-            put(text);
+        const char *s = text.data();
+        const qsizetype n = text.size();
+        const qsizetype special = firstQuoted(s, n);
+        if (special == n) {
+            put(s, n);
             return;
         }
         put('"');
         for (qsizetype from = 0;;) {
-            const qsizetype at = text.indexOf('"', from);
-            if (at < 0) {
-                put(text.sliced(from));
+            const char *quote
+                = static_cast<const char *>(std::memchr(s + from, '"', size_t(n - from)));
+            if (!quote) {
+                put(s + from, n - from);
                 break;
             }
-            put(text.sliced(from, at + 1 - from)); // the quote, then one more
+            const qsizetype at = quote - s;
+            put(s + from, at + 1 - from); // the quote, then one more
             put('"');
             from = at + 1;
         }
@@ -239,16 +268,16 @@ public:
 
     void flush()
     {
-        write(m_buffer);
-        m_buffer.clear();
+        write(m_buffer.get(), m_used);
+        m_used = 0;
     }
 
 private:
     static constexpr qsizetype kBuffer = 64 * 1024;
 
-    void write(QByteArrayView bytes)
+    void write(const char *bytes, qsizetype size)
     {
-        if (!bytes.isEmpty() && m_device.write(bytes.data(), bytes.size()) != bytes.size())
+        if (size > 0 && m_device.write(bytes, size) != size)
             throw FileError(
                 QStringLiteral("Cannot write %1: %2")
                     .arg(m_target,
@@ -258,7 +287,8 @@ private:
 
     QIODevice &m_device;
     const QString &m_target;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
 };
 
 } // namespace
@@ -267,16 +297,19 @@ qint64 CsvWriter::writeAllUtf8(TDataset &data, QIODevice &device)
 {
     Utf8Out out(device, m_target);
     QByteArray scratch;
-    for (int i = 0; i < data.fieldCount(); ++i) {
+    std::vector<bool> binary;
+    const int count = data.fieldCount();
+    for (int i = 0; i < count; ++i) {
         scratch = data.field(i).def.name.toUtf8();
         out.field(i, scratch);
+        binary.push_back(isBinary(data.field(i).def.type));
     }
-    out.put("\r\n");
+    out.put("\r\n", 2);
     qint64 n = 0;
     for (; !data.eof(); data.next()) {
-        for (int i = 0; i < data.fieldCount(); ++i) {
+        for (int i = 0; i < count; ++i) {
             QByteArrayView text;
-            if (isBinary(data.field(i).def.type)) {
+            if (binary[size_t(i)]) {
                 scratch = valueText(data.value(i)).toUtf8();
                 text = scratch;
             } else if (!data.utf8Text(i, text, scratch)) {
@@ -285,7 +318,7 @@ qint64 CsvWriter::writeAllUtf8(TDataset &data, QIODevice &device)
             }
             out.field(i, text);
         }
-        out.put("\r\n");
+        out.put("\r\n", 2);
         ++n;
     }
     out.flush();

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <atomic>
 #include <charconv>
+#include <cstring>
 #include <libpq-fe.h>
 #include <optional>
 #include <vector>
@@ -160,6 +161,42 @@ QVariant pgValue(Cell c, int type)
     default:
         return QString::fromUtf8(s, len);
     }
+}
+
+// The first tab from s on, or end: eight bytes a step (a library call costs more than the
+// search on the short fields of a row).
+const char *nextTab(const char *s, const char *end)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kTabs = kOnes * '\t';
+    for (; end - s >= 8; s += 8) {
+        quint64 w;
+        std::memcpy(&w, s, 8);
+        const quint64 x = w ^ kTabs;
+        if ((x - kOnes) & ~x & (kOnes << 7))
+            break;
+    }
+    while (s < end && *s != '\t')
+        ++s;
+    return s;
+}
+
+// A float's text as the server writes it, where it already is what NumberText::general makes
+// of it: no exponent, no more than 15 significant digits, not a negative zero.
+bool isGeneralText(const char *s, int len)
+{
+    int significant = 0;
+    bool nonZero = false;
+    for (int i = 0; i < len; ++i) {
+        const char c = s[i];
+        if (c >= '1' && c <= '9')
+            nonZero = true;
+        else if (c != '0' && c != '.' && !(c == '-' && i == 0))
+            return false; // an exponent, NaN, Infinity
+        if (nonZero && c != '.')
+            ++significant;
+    }
+    return nonZero && significant <= 15;
 }
 
 // A field of a COPY row in text format, its escapes undone in place (they only shrink it).
@@ -372,6 +409,10 @@ public:
             return true;
         case 700:
         case 701:
+            if (isGeneralText(c.s, c.len)) {
+                out = QByteArrayView(c.s, c.len);
+                return true;
+            }
             scratch.resize(32);
             out = QByteArrayView(
                 scratch.constData(), NumberText::general(number(c.s, c.len), scratch.data()));
@@ -482,23 +523,25 @@ private:
     {
         char *s = m_line;
         const int end = n > 0 && s[n - 1] == '\n' ? n - 1 : n;
+        // Most lines hold no backslash at all: no NULL, no escape to look for field by field.
+        const bool escapes = std::memchr(s, '\\', size_t(end)) != nullptr;
         int from = 0;
         for (size_t col = 0; col < m_cells.size(); ++col) {
-            int to = from;
-            bool escaped = false;
-            while (to < end && s[to] != '\t') {
-                escaped = escaped || s[to] == '\\';
-                ++to;
-            }
-            int len = to - from;
-            if (len == 2 && s[from] == '\\' && s[from + 1] == 'N')
+            const int to = from < end ? int(nextTab(s + from, s + end) - s) : end;
+            const int len = to - from;
+            if (!escapes)
+                m_cells[col] = Cell { s + from, len };
+            else if (len == 2 && s[from] == '\\' && s[from + 1] == 'N')
                 m_cells[col] = Cell {};
+            else if (std::memchr(s + from, '\\', size_t(len)))
+                m_cells[col] = Cell { s + from, unescapeCopyField(s + from, len) };
             else
-                m_cells[col] = Cell { s + from, escaped ? unescapeCopyField(s + from, len) : len };
+                m_cells[col] = Cell { s + from, len };
             from = to + 1;
         }
     }
 
+    // The cells point into the row that goes; the next row fills every one of them.
     void clearRow()
     {
         m_row.reset();
@@ -506,7 +549,6 @@ private:
             PQfreemem(m_line);
             m_line = nullptr;
         }
-        std::fill(m_cells.begin(), m_cells.end(), Cell {});
     }
 
     static void drain(pg_conn *conn)

@@ -636,10 +636,32 @@ QByteArray DbfWriter::text(int field, const QVariant &value) const
     return AnsiCodec::encode(s);
 }
 
+// A time or date-time text of an SQL source straight into its text field: a date-time built
+// per value costs more than the rest of the record.
+bool DbfWriter::writeTimeText(int field, const QVariant &value, char *out) const
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    char latin[48];
+    if (text.size() > qsizetype(sizeof latin))
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        latin[i] = char(text.at(i).unicode() < 0x80 ? text.at(i).unicode() : 0);
+    char fixed[32];
+    const int n = DateText::fixedText(latin, int(text.size()), m_timeTypes[field], fixed);
+    if (n <= 0 || n > m_descs[field].length)
+        return false;
+    std::memcpy(out, fixed, size_t(n));
+    return true;
+}
+
 void DbfWriter::encode(int field, const QVariant &value, char *out)
 {
     const DbfFieldDescriptor &desc = m_descs[field];
     if (value.isNull())
+        return;
+    if (desc.type == 'C' && m_timeTypes[field] && writeTimeText(field, value, out))
         return;
     const QVariant v = TableFieldTypes::timeFromText(value, m_timeTypes[field]);
     if (TableFieldTypes::isBeforeYearOne(v))

@@ -99,6 +99,7 @@ private:
     void encodeNumber(int field, const QVariant &value, char *out);
     QByteArray text(int field, const QVariant &value) const;
     quint32 writeMemo(const QByteArray &data);
+    bool writeTimeText(int field, const QVariant &value, char *out) const;
     void flush();
 
     int m_level;

@@ -3,7 +3,6 @@
 #include "base/datetext.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace {
 
@@ -264,9 +263,31 @@ bool isBeforeYearOne(const QVariant &value)
 
 bool isDecimalText(const QVariant &value)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+(\\.[0-9]+)?$"));
-    return value.metaType().id() == QMetaType::QString
-        && decimal.match(value.toString().trimmed()).hasMatch();
+    // "^[+-]?[0-9]+(\\.[0-9]+)?$" after trimming, without a regular expression a value
+    if (value.metaType().id() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    qsizetype i = 0, end = text.size();
+    while (i < end && text.at(i).isSpace())
+        ++i;
+    while (end > i && text.at(end - 1).isSpace())
+        --end;
+    if (i < end && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    auto digits = [&] {
+        const qsizetype from = i;
+        while (i < end && text.at(i) >= u'0' && text.at(i) <= u'9')
+            ++i;
+        return i > from;
+    };
+    if (!digits())
+        return false;
+    if (i < end && text.at(i) == u'.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    return i == end;
 }
 
 QByteArray roundedDecimal(const QByteArray &text, int decimals)
