@@ -116,7 +116,7 @@ bool fetchChunks(SQLHSTMT stmt, int col, SQLSMALLINT cType, std::vector<Unit> &o
             return true;
         }
         if (!SQL_SUCCEEDED(rc))
-            throw EngineError(diagnostic(stmt));
+            throw EngineError::fromServer(diagnostic(stmt));
         if (indicator == SQL_NULL_DATA) {
             out.clear();
             return false;
@@ -171,7 +171,7 @@ public:
                 SQLULEN size = 0;
                 if (!SQL_SUCCEEDED(SQLDescribeCol(m_stmt, SQLUSMALLINT(i + 1), nullptr, 0, nullptr,
                         &type, &size, &digits, &nullable)))
-                    throw EngineError(diagnostic(m_stmt));
+                    throw EngineError::fromServer(diagnostic(m_stmt));
                 m_fields.append(SqlTypes::fromOdbc(rec.fieldName(i), type, qint64(size), digits));
                 m_fetch.push_back(fetchOf(m_fields.last().type));
             }
@@ -197,7 +197,7 @@ public:
             return false;
         }
         if (!SQL_SUCCEEDED(rc))
-            throw EngineError(diagnostic(m_stmt));
+            throw EngineError::fromServer(diagnostic(m_stmt));
         for (int i = 0; i < m_fields.size(); ++i)
             read(i);
         return true;
@@ -245,7 +245,7 @@ private:
             const SQLRETURN rc
                 = SQLGetData(m_stmt, SQLUSMALLINT(col + 1), SQL_C_DOUBLE, &v, sizeof v, &indicator);
             if (!SQL_SUCCEEDED(rc))
-                throw EngineError(diagnostic(m_stmt));
+                throw EngineError::fromServer(diagnostic(m_stmt));
             m_values[c] = indicator == SQL_NULL_DATA ? QVariant() : QVariant(v);
             return;
         }
