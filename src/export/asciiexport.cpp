@@ -7,11 +7,6 @@
 
 using ValueText::DateParts;
 
-struct AsciiLineWriter::Moment
-{
-    DateParts parts;
-};
-
 MissingData MissingData::parse(const QString &rule)
 {
     MissingData m;
@@ -71,25 +66,20 @@ int AsciiLineWriter::widthOf(const ExportColumn &c) const
     }
 }
 
-void AsciiLineWriter::fitted(QString &out, QString text, int width, bool isNumber) const
-{
-    if (m_options.fixedLength && width > 0) {
-        // A number wider than its column is written whole: cutting it would change its value.
-        if (text.size() > width && !isNumber)
-            text.truncate(width);
-        out += text;
-        for (qsizetype i = text.size(); i < width; ++i)
-            out += u' ';
-        return;
-    }
-    out += text;
-}
-
-void AsciiLineWriter::enclosed(QString &out, const QString &delimiter, const QString &text,
+void AsciiLineWriter::enclosed(QString &out, const QString &delimiter, QStringView text,
     int width, bool isNumber) const
 {
     out += delimiter;
-    fitted(out, text, width, isNumber);
+    if (m_options.fixedLength && width > 0) {
+        // A number wider than its column is written whole: cutting it would change its value.
+        if (text.size() > width && !isNumber)
+            text = text.left(width);
+        out += text;
+        for (qsizetype i = text.size(); i < width; ++i)
+            out += u' ';
+    } else {
+        out += text;
+    }
     out += delimiter;
 }
 
@@ -105,12 +95,10 @@ QString AsciiLineWriter::headerLine() const
     return line;
 }
 
-QString AsciiLineWriter::dateText(const Moment &m) const
+void AsciiLineWriter::appendDate(QString &t, const DateParts &p) const
 {
-    const DateParts &p = m.parts;
     const int w = m_options.dateZeroFill ? 2 : 1;
     const QString &sep = m_options.dateSeparator;
-    QString t;
     switch (m_options.dateOrder) {
     case AsciiOptions::MonthDayYear:
         ValueText::appendNumber(t, p.month, w);
@@ -134,14 +122,11 @@ QString AsciiLineWriter::dateText(const Moment &m) const
         ValueText::appendNumber(t, p.day, w);
         break;
     }
-    return t;
 }
 
-QString AsciiLineWriter::timeText(const Moment &m) const
+void AsciiLineWriter::appendTime(QString &t, const DateParts &p) const
 {
-    const DateParts &p = m.parts;
     const int w = m_options.timeZeroFill ? 2 : 1;
-    QString t;
     ValueText::appendNumber(t, p.hour, w);
     t += m_options.timeSeparator;
     ValueText::appendNumber(t, p.minute, w);
@@ -149,17 +134,16 @@ QString AsciiLineWriter::timeText(const Moment &m) const
         t += m_options.timeSeparator;
         ValueText::appendNumber(t, p.second, w);
     }
-    return t;
 }
 
 // The field's date and time, or the keyword's for a null field. False for a null field
-// without a keyword (written empty) and for a text that is no date (written as it is).
-bool AsciiLineWriter::momentOf(const TDataset &source, int field, Moment &m) const
+// without a keyword (written empty) and for a text that is no date (written as it is); the
+// field's text is left in m_value.
+bool AsciiLineWriter::momentOf(const TDataset &source, int field, DateParts &p) const
 {
-    const QString text = source.asText(field);
-    if (!text.isEmpty())
-        return ValueText::parseIso(text, m.parts);
-    DateParts &p = m.parts;
+    m_value = source.asText(field);
+    if (!m_value.isEmpty())
+        return ValueText::parseIso(m_value, p);
     p.hasDate = p.hasTime = true;
     switch (m_missing.keyword) {
     case MissingData::Keyword::None:
@@ -185,19 +169,17 @@ bool AsciiLineWriter::momentOf(const TDataset &source, int field, Moment &m) con
 void AsciiLineWriter::appendField(QString &line, const TDataset &source, const ExportColumn &c) const
 {
     if (c.type == ftDate || c.type == ftTime || c.type == ftDateTime) {
-        Moment m;
-        QString text;
-        if (momentOf(source, c.source, m)) {
-            if (c.type == ftDate)
-                text = dateText(m);
-            else if (c.type == ftTime)
-                text = timeText(m);
-            else
-                text = dateText(m) + u' ' + timeText(m);
-        } else {
-            text = source.asText(c.source);
+        DateParts p;
+        if (momentOf(source, c.source, p)) {
+            m_value.clear();
+            if (c.type != ftTime)
+                appendDate(m_value, p);
+            if (c.type == ftDateTime)
+                m_value += u' ';
+            if (c.type != ftDate)
+                appendTime(m_value, p);
         }
-        enclosed(line, m_dateDelimiter, text, widthOf(c));
+        enclosed(line, m_dateDelimiter, m_value, widthOf(c));
         return;
     }
     if (ExportRules::isNumberType(c.type)) {
@@ -206,18 +188,19 @@ void AsciiLineWriter::appendField(QString &line, const TDataset &source, const E
             v = *m_missing.number;
         else if (v.isNull())
             v = 0;
-        enclosed(line, m_numberDelimiter, ValueText::sixDecimals(v, m_options.decimalChar),
-            c.displayWidth, true);
+        m_value.clear();
+        ValueText::appendSixDecimals(m_value, v, m_options.decimalChar);
+        enclosed(line, m_numberDelimiter, m_value, c.displayWidth, true);
         return;
     }
-    QString text = fieldText(source, c.source);
-    if (!m_missing.text.isEmpty() && text.isEmpty())
-        text = m_missing.text;
+    m_value = fieldText(source, c.source);
+    if (!m_missing.text.isEmpty() && m_value.isEmpty())
+        m_value = m_missing.text;
     if (m_options.stripDelimiter && !m_options.delimiter.isEmpty())
-        text.remove(m_options.delimiter);
+        m_value.remove(m_options.delimiter);
     if (m_options.stripSeparator && !m_options.separator.isEmpty())
-        text.remove(m_options.separator);
-    enclosed(line, m_stringDelimiter, text, c.displayWidth);
+        m_value.remove(m_options.separator);
+    enclosed(line, m_stringDelimiter, m_value, c.displayWidth);
 }
 
 void AsciiLineWriter::appendRecord(QString &line, const TDataset &source) const

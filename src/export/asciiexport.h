@@ -8,6 +8,9 @@
 #include <optional>
 
 class TDataset;
+namespace ValueText {
+struct DateParts;
+}
 
 // The parameters of the ASCII export, with the wizard's defaults.
 struct AsciiOptions
@@ -65,14 +68,12 @@ public:
     int timeWidth() const { return m_timeWidth; }
 
 private:
-    struct Moment;
     int widthOf(const ExportColumn &c) const;
-    void fitted(QString &out, QString text, int width, bool isNumber) const;
-    void enclosed(QString &out, const QString &delimiter, const QString &text, int width,
+    void enclosed(QString &out, const QString &delimiter, QStringView text, int width,
         bool isNumber = false) const;
-    QString dateText(const Moment &m) const;
-    QString timeText(const Moment &m) const;
-    bool momentOf(const TDataset &source, int field, Moment &m) const;
+    void appendDate(QString &out, const ValueText::DateParts &p) const;
+    void appendTime(QString &out, const ValueText::DateParts &p) const;
+    bool momentOf(const TDataset &source, int field, ValueText::DateParts &p) const;
     void appendField(QString &line, const TDataset &source, const ExportColumn &c) const;
 
     AsciiOptions m_options;
@@ -86,4 +87,5 @@ private:
     int m_timeWidth = 0;
     QDate m_today;
     QTime m_now;
+    mutable QString m_value; // one value's text, kept to reuse its memory
 };

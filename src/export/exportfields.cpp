@@ -41,5 +41,9 @@ void requireExportable(const QList<ExportColumn> &columns)
 
 QString fieldText(const TDataset &source, int field)
 {
-    return FieldFormat::displayText(source.field(field), source.value(field));
+    // A string is shown as it is: its text straight from the dataset, without a value object.
+    const TDatasetField &f = source.field(field);
+    if (f.def.type == ftString)
+        return source.asText(field);
+    return FieldFormat::displayText(f, source.value(field));
 }

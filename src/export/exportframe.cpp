@@ -9,6 +9,8 @@ namespace {
 // Pending events run this often at most: often enough for "Abort" to answer at once, seldom
 // enough for a loop of a million records not to spend its time in the event loop.
 constexpr qint64 kEventIntervalMs = 25;
+constexpr qint64 kUncountedStep = 1000;
+constexpr qint64 kClockEvery = 16;
 
 const QString kAbortQuestion = QStringLiteral("DO YOU REALLY WANT TO ABORT CURRENT TRANSFER?");
 const QString kAbortTitle = QStringLiteral("ABORT REQUESTED !");
@@ -20,17 +22,19 @@ qint64 TransferStats::elapsedSeconds() const
     return ExportRules::roundHalfEven(double(elapsedMs) / 1000.0);
 }
 
-qint64 TransferStats::recordsLeft() const
+std::optional<qint64> TransferStats::recordsLeft() const
 {
+    if (total < 0)
+        return std::nullopt;
     return qMax<qint64>(0, total - qMax<qint64>(0, current));
 }
 
 std::optional<qint64> TransferStats::secondsLeft() const
 {
-    if (current <= 0)
+    const std::optional<qint64> left = recordsLeft();
+    if (current <= 0 || !left)
         return std::nullopt;
-    return ExportRules::roundHalfEven(
-        double(elapsedSeconds()) * double(recordsLeft()) / double(current));
+    return ExportRules::roundHalfEven(double(elapsedSeconds()) * double(*left) / double(current));
 }
 
 std::optional<double> TransferStats::recordsPerSecond() const
@@ -80,7 +84,9 @@ void ExportFrame::update()
 
 bool ExportFrame::checkAbort()
 {
-    if (m_monitor && m_clock.elapsed() - m_lastEvents >= kEventIntervalMs) {
+    // The clock is read every few records only: reading it costs more than a short record.
+    if (m_monitor && (++m_checks % kClockEvery == 0 || m_abortRequested)
+        && m_clock.elapsed() - m_lastEvents >= kEventIntervalMs) {
         m_monitor->processEvents();
         m_lastEvents = m_clock.elapsed();
     }
@@ -99,11 +105,15 @@ bool ExportFrame::checkAbort()
     return false;
 }
 
-ExportPass::ExportPass(TDataset &source, bool ownCursor)
+ExportPass::ExportPass(TDataset &source, Mode mode)
     : m_data(&source)
 {
+    if (mode == Mode::AsItStands) {
+        m_suspended.emplace(source);
+        return;
+    }
     try {
-        if (ownCursor) {
+        if (mode == Mode::OwnCursor) {
             m_own = source.reopen();
             m_data = m_own.get();
         }
@@ -116,19 +126,21 @@ ExportPass::ExportPass(TDataset &source, bool ownCursor)
     m_suspended.emplace(*m_data);
 }
 
-qint64 ExportFrame::run(TDataset &dataset, qint64 n, const RecordWriter &write)
+qint64 ExportFrame::run(TDataset &dataset, qint64 n, const RecordWriter &write, bool shared)
 {
     start(n);
-    const qint64 step = ExportRules::progressStep(n);
-    ExportPass pass(dataset);
+    // Without a total the statistics follow a fixed step; the display throttles them.
+    const qint64 step = n < 0 ? kUncountedStep : ExportRules::progressStep(n);
+    ExportPass pass(dataset, shared ? ExportPass::Mode::OwnCursor : ExportPass::Mode::AsItStands);
     TDataset &source = pass.data();
     qint64 r = 0;
     // Counting alone would repeat the last record when the count was too high.
-    while (r < n && !source.eof()) {
+    while ((n < 0 || r < n) && !source.eof()) {
         write(source, r + 1);
         m_stats.current = ++r;
         if (r % step == 0) {
-            m_stats.percent = int(ExportRules::roundHalfEven(double(r) * 100.0 / double(n)));
+            if (n > 0)
+                m_stats.percent = int(ExportRules::roundHalfEven(double(r) * 100.0 / double(n)));
             update();
         }
         if (checkAbort())
@@ -180,14 +192,13 @@ void ExportFrame::end(const ExportResult &result, bool failed)
 QString endOfTransferText(const ExportResult &result, bool failed)
 {
     QStringList lines;
+    const QString records = result.total < 0
+        ? QStringLiteral("%1 records").arg(result.written)
+        : QStringLiteral("%1 of %2 records").arg(result.written).arg(result.total);
     if (failed)
-        lines << QStringLiteral("Transfer stopped by an error after %1 of %2 records.")
-                     .arg(result.written)
-                     .arg(result.total);
+        lines << QStringLiteral("Transfer stopped by an error after %1.").arg(records);
     else if (result.outcome == ExportResult::Outcome::Aborted)
-        lines << QStringLiteral("Transfer aborted after %1 of %2 records.")
-                     .arg(result.written)
-                     .arg(result.total);
+        lines << QStringLiteral("Transfer aborted after %1.").arg(records);
     else
         lines << QStringLiteral("Transfer complete.");
     lines << result.notes << QStringLiteral("Read statistics and click Ok...");

@@ -16,13 +16,13 @@ struct TransferStats
     QDateTime startTime;    // wall-clock time the transfer started, for the display
     qint64 elapsedMs = 0;   // on a monotonic clock: a transfer across midnight stays positive
     qint64 current = -1;    // the record last written or reported; -1 when unknown
-    qint64 total = 0;       // the records to export
+    qint64 total = 0;       // the records to export; -1 when they were not counted
     int percent = 0;        // the progress bar
 
     // Elapsed seconds, rounded.
     qint64 elapsedSeconds() const;
-    qint64 recordsLeft() const;
-    // The estimate from the pace so far; none before the first record.
+    // Both unknown without a total; the estimate also before the first record.
+    std::optional<qint64> recordsLeft() const;
     std::optional<qint64> secondsLeft() const;
     std::optional<double> recordsPerSecond() const;
 };
@@ -70,10 +70,11 @@ public:
     void requestAbort(bool confirmed = false);
 
     using RecordWriter = std::function<void(const TDataset &source, qint64 record)>;
-    // Writes records 1 to n from the first record, fewer when the dataset ends first or the
-    // user aborts; returns the records written. An exception of write ends the loop and goes
-    // through, the dataset's views resumed.
-    qint64 run(TDataset &source, qint64 n, const RecordWriter &write);
+    // Writes records 1 to n (n < 0: to the end) from the first record, fewer when the dataset
+    // ends first or the user aborts; returns the records written. shared: the dataset is shown
+    // elsewhere and is read through a cursor of its own (ExportPass). An exception of write
+    // ends the loop and goes through, the dataset's views resumed.
+    qint64 run(TDataset &source, qint64 n, const RecordWriter &write, bool shared = true);
     // True when the last run or copy ended on the user's abort.
     bool aborted() const { return m_aborted; }
 
@@ -96,6 +97,7 @@ private:
     TransferStats m_stats;
     QElapsedTimer m_clock;
     qint64 m_lastEvents = 0;
+    qint64 m_checks = 0;
     QString m_reportedRecord; // the record number text of the engine's last report
     bool m_running = false;
     bool m_abortRequested = false;
@@ -127,8 +129,12 @@ private:
 class ExportPass
 {
 public:
-    // ownCursor false reads the dataset itself, from its first record.
-    explicit ExportPass(TDataset &source, bool ownCursor = true);
+    enum class Mode {
+        OwnCursor, // a cursor of its own, or the dataset from its first record
+        FromFirst, // the dataset itself from its first record
+        AsItStands // a dataset opened for the export alone, at its first record already
+    };
+    explicit ExportPass(TDataset &source, Mode mode = Mode::OwnCursor);
     TDataset &data() { return *m_data; }
 
 private:

@@ -79,13 +79,17 @@ QString unmappedNote(qint64 count, int codePage)
 struct FilePlan
 {
     TDataset &source;
-    qint64 n;
+    bool shared;
+    qint64 n; // -1: to the end, not counted
     QList<ExportColumn> columns;
 };
 
-FilePlan planOf(TDataset &source, const ExportJob &job)
+// mustCount: the destination checks the number of records before it writes any.
+FilePlan planOf(TDataset &source, const ExportJob &job, bool mustCount = false)
 {
-    FilePlan plan { source, ExportRules::recordsToExport(job.countBox, source.recordCount()),
+    const bool count = job.countFirst || mustCount || !job.countBox.isEmpty();
+    FilePlan plan { source, job.sharedSource,
+        count ? ExportRules::recordsToExport(job.countBox, source.recordCount()) : -1,
         exportColumns(source, job.fields) };
     requireExportable(plan.columns);
     return plan;
@@ -107,11 +111,14 @@ ExportResult writeFile(ExportFrame &frame, const FilePlan &plan, const QString &
     qint64 written = 0;
     try {
         writer.begin(file.buffer());
-        result.written = frame.run(source, n, [&](const TDataset &s, qint64 r) {
-            writer.record(file.buffer(), s, r);
-            file.write();
-            written = r;
-        });
+        result.written = frame.run(
+            source, n,
+            [&](const TDataset &s, qint64 r) {
+                writer.record(file.buffer(), s, r);
+                file.write();
+                written = r;
+            },
+            plan.shared);
         writer.finish(file.buffer());
         if (frame.aborted()) {
             result.outcome = ExportResult::Outcome::Aborted;
@@ -263,7 +270,7 @@ ExportResult exportLotus(ExportFrame &frame, const ExportJob &job, const QString
     TDataset &source = sourceOf(job);
     if (fileName.isEmpty())
         throw ExportError(QStringLiteral("Spreadsheet file name is undefined !"));
-    const FilePlan plan = planOf(source, job);
+    const FilePlan plan = planOf(source, job, true);
     // Rows and columns past these are dropped by the readers without a word: refuse them.
     if (plan.n > Wk1Writer::kLastRow)
         throw ExportError(QStringLiteral("A WK1 sheet holds at most %1 records below its field "

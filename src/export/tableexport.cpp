@@ -67,7 +67,9 @@ TCopyRequest tableCopyRequest(
     }
     request.level = d.type == Destination::Paradox ? d.level.trimmed().toInt() : 0;
     request.mapping = ExportRules::mappingLines(d.type, job.fields);
-    request.recordLimit = ExportRules::tableCopyLimit(job.countBox, job.source->recordCount());
+    request.recordLimit = job.countBox.isEmpty()
+        ? 0
+        : ExportRules::tableCopyLimit(job.countBox, job.source->recordCount());
     return request;
 }
 
@@ -89,11 +91,18 @@ ExportResult exportTable(ExportFrame &frame, TDatabaseEngine &engine, const Expo
     TDataset &source = *job.source;
     ExportResult result;
     result.file = target.name;
-    const qint64 count = source.recordCount();
-    result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
+    if (job.countFirst || request.recordLimit > 0) {
+        const qint64 count = source.recordCount();
+        result.total = request.recordLimit > 0 ? qMin(request.recordLimit, count) : count;
+    } else {
+        result.total = -1;
+    }
     frame.start(result.total);
     try {
-        ExportPass pass(source, !readsDestinationDatabase(source, request));
+        ExportPass pass(source,
+            !job.sharedSource                          ? ExportPass::Mode::AsItStands
+                : readsDestinationDatabase(source, request) ? ExportPass::Mode::FromFirst
+                                                            : ExportPass::Mode::OwnCursor);
         result.written = engine.copyTable(pass.data(), request,
             [&frame](qint16 percent, const QString &message) {
                 return frame.engineProgress(percent, message);

@@ -59,23 +59,45 @@ namespace {
         return QString::fromLatin1(begin, end - begin);
     }
 
-    // Trailing zeros and a trailing point off, the point replaced.
-    QString trimmedDecimal(QString text, const QString &decimalChar)
+    // Appends decimal digits with trailing zeros and a trailing point off, the point replaced.
+    template<typename Char>
+    void appendTrimmed(QString &out, const Char *text, qsizetype size, const QString &decimalChar)
     {
-        const qsizetype point = text.indexOf(u'.');
-        if (point < 0)
-            return text;
-        qsizetype end = text.size();
-        while (end > point + 1 && text.at(end - 1) == u'0')
-            --end;
-        if (end == point + 1)
-            --end;
-        text.truncate(end);
-        if (end > point)
-            text.replace(point, 1, decimalChar);
-        if (text == QLatin1String("-0"))
-            return QStringLiteral("0");
-        return text;
+        qsizetype point = -1;
+        for (qsizetype i = 0; i < size; ++i) {
+            if (text[i] == '.') {
+                point = i;
+                break;
+            }
+        }
+        qsizetype end = size;
+        if (point >= 0) {
+            while (end > point + 1 && text[end - 1] == '0')
+                --end;
+            if (end == point + 1)
+                --end;
+        }
+        if (end == 2 && text[0] == '-' && text[1] == '0') {
+            out += u'0'; // a value that rounds to zero has no sign
+            return;
+        }
+        // One append a part: appending character by character costs more than the formatting.
+        char16_t buf[400];
+        const qsizetype whole = point >= 0 && point < end ? point : end;
+        const auto put = [&](qsizetype from, qsizetype to) {
+            while (from < to) {
+                const qsizetype n = qMin<qsizetype>(to - from, 400);
+                for (qsizetype i = 0; i < n; ++i)
+                    buf[i] = char16_t(text[from + i]);
+                out.append(reinterpret_cast<const QChar *>(buf), n);
+                from += n;
+            }
+        };
+        put(0, whole);
+        if (whole < end) {
+            out += decimalChar;
+            put(whole + 1, end);
+        }
     }
 
     // Decimal digits as the engine gives exact decimals: an optional sign, digits, a point.
@@ -128,17 +150,17 @@ bool parseIso(QStringView t, DateParts &p)
 
 void appendNumber(QString &out, int value, int width)
 {
-    char16_t buf[12];
-    int n = 0;
+    char16_t buf[16];
+    char16_t *end = buf + 16;
+    char16_t *at = end;
     unsigned v = value < 0 ? 0u : unsigned(value);
     do {
-        buf[n++] = char16_t(u'0' + v % 10);
+        *--at = char16_t(u'0' + v % 10);
         v /= 10;
     } while (v);
-    for (int i = n; i < width; ++i)
-        out += u'0';
-    while (n > 0)
-        out += QChar(buf[--n]);
+    while (end - at < width && at > buf)
+        *--at = u'0';
+    out.append(reinterpret_cast<const QChar *>(at), end - at);
 }
 
 QString plainDecimal(double value)
@@ -152,28 +174,42 @@ QString plainDecimal(double value)
 
 QString sixDecimals(const QVariant &number, const QString &decimalChar)
 {
+    QString out;
+    appendSixDecimals(out, number, decimalChar);
+    return out;
+}
+
+void appendSixDecimals(QString &out, const QVariant &number, const QString &decimalChar)
+{
     switch (number.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        return number.toString();
+        out += number.toString();
+        return;
     case QMetaType::QString: {
         int decimals = 0;
-        const QString text = number.toString().trimmed();
-        if (isDecimalText(text, decimals) && decimals <= 6)
-            return trimmedDecimal(text.startsWith(u'+') ? text.mid(1) : text, decimalChar);
+        QString text = number.toString().trimmed();
+        if (text.startsWith(u'+'))
+            text.remove(0, 1);
+        if (isDecimalText(text, decimals) && decimals <= 6) {
+            appendTrimmed(out, text.utf16(), text.size(), decimalChar);
+            return;
+        }
         break;
     }
     default:
         break;
     }
     const double value = number.toDouble();
-    if (!std::isfinite(value))
-        return QString::number(value);
+    if (!std::isfinite(value)) {
+        out += QString::number(value);
+        return;
+    }
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
-    return trimmedDecimal(fromChars(buf, r.ptr), decimalChar);
+    appendTrimmed(out, buf, r.ptr - buf, decimalChar);
 }
 
 } // namespace ValueText

@@ -33,5 +33,6 @@ QString plainDecimal(double value);
 // replaced by decimalChar (its whole text; empty removes it): 12.5, 3, 0.333333, "12,5".
 // Integers and decimal text with at most six decimals keep every digit.
 QString sixDecimals(const QVariant &number, const QString &decimalChar);
+void appendSixDecimals(QString &out, const QVariant &number, const QString &decimalChar);
 
 } // namespace ValueText

@@ -23,13 +23,18 @@ public:
     qsizetype failAtRow = -1; // next() onto this row raises EngineError
     QString table;
     int firstCalls = 0;
+    mutable int countCalls = 0;
 
     bool isActive() const override { return true; }
     void close() override { }
     int fieldCount() const override { return int(m_fields.size()); }
     TDatasetField &field(int i) override { return m_fields[i]; }
     const TDatasetField &field(int i) const override { return m_fields.at(i); }
-    qint64 recordCount() override { return claimedCount >= 0 ? claimedCount : m_rows.size(); }
+    qint64 recordCount() override
+    {
+        ++countCalls;
+        return claimedCount >= 0 ? claimedCount : m_rows.size();
+    }
     void first() override
     {
         ++firstCalls;

@@ -290,6 +290,29 @@ private Q_SLOTS:
         QCOMPARE(data.value(0).toString(), QStringLiteral("N2"));
     }
 
+    void readsUncountedAsItStands()
+    {
+        // The command line's dataset: opened for the export, read without a count or a rerun.
+        MemoryDataset data = names(10);
+        ExportJob job = jobOf(data);
+        job.sharedSource = false;
+        job.countFirst = false;
+        const ExportResult r = exportAscii(frame(), job, ascii(QStringLiteral("x.txt")));
+        QVERIFY(r.complete());
+        QCOMPARE(r.written, 10);
+        QCOMPARE(r.total, -1);
+        QCOMPARE(data.countCalls, 0);
+        QCOMPARE(data.firstCalls, 0);
+        QCOMPARE(m_monitor.updates, QList<qint64> { 10 });
+        ExportResult aborted = r;
+        aborted.outcome = ExportResult::Outcome::Aborted;
+        QCOMPARE(endOfTransferText(aborted, false),
+            QStringLiteral("Transfer aborted after 10 records.") + kEnd);
+        // A sheet checks its size before it writes: it counts.
+        QVERIFY(exportLotus(frame(), job, path(QStringLiteral("x"))).complete());
+        QCOMPARE(data.countCalls, 1);
+    }
+
     void countZeroWritesTheHeaderOnly()
     {
         MemoryDataset data = names(3);

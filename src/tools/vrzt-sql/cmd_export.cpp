@@ -185,11 +185,16 @@ private:
     void show()
     {
         const TransferStats &s = m_last;
-        m_err << "Processing record #" << (s.current < 0 ? QStringLiteral("?") : QString::number(s.current))
-              << '/' << s.total << ", elapsed " << ExportRules::durationText(s.elapsedSeconds())
-              << ", left " << s.recordsLeft() << " records";
-        if (const auto left = s.secondsLeft())
-            m_err << ' ' << ExportRules::durationText(*left);
+        m_err << "Processing record #"
+              << (s.current < 0 ? QStringLiteral("?") : QString::number(s.current));
+        if (s.total >= 0)
+            m_err << '/' << s.total;
+        m_err << ", elapsed " << ExportRules::durationText(s.elapsedSeconds());
+        if (const auto records = s.recordsLeft()) {
+            m_err << ", left " << *records << " records";
+            if (const auto left = s.secondsLeft())
+                m_err << ' ' << ExportRules::durationText(*left);
+        }
         if (const auto rate = s.recordsPerSecond())
             m_err << ", " << qRound64(*rate) << " records/s";
         m_err << Qt::endl;
@@ -257,7 +262,8 @@ int cmdExport(CommandContext &ctx)
         ? engine->openTable(alias, o.value("table"))
         : engine->openQuery(alias,
             o.value("sql").split(QRegularExpression(QStringLiteral("\r\n|\n|\r"))));
-    const ExportJob job { source.get(), fieldsOf(o, *source), count };
+    // Opened for this export alone; a query is not run a second time to count it.
+    const ExportJob job { source.get(), fieldsOf(o, *source), count, false, false };
 
     ConsoleMonitor monitor(ctx.err);
     ExportFrame frame(ctx.prompt, &monitor);
