@@ -171,7 +171,7 @@ void AsciiLineWriter::appendField(QString &line, const TDataset &source, const E
     if (c.type == ftDate || c.type == ftTime || c.type == ftDateTime) {
         DateParts p;
         if (momentOf(source, c.source, p)) {
-            m_value.clear();
+            m_value.resize(0); // keeps its memory, where clear() frees it
             if (c.type != ftTime)
                 appendDate(m_value, p);
             if (c.type == ftDateTime)
@@ -188,7 +188,7 @@ void AsciiLineWriter::appendField(QString &line, const TDataset &source, const E
             v = *m_missing.number;
         else if (v.isNull())
             v = 0;
-        m_value.clear();
+        m_value.resize(0);
         ValueText::appendSixDecimals(m_value, v, m_options.decimalChar);
         enclosed(line, m_numberDelimiter, m_value, c.displayWidth, true);
         return;

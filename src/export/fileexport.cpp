@@ -157,7 +157,7 @@ public:
     void begin(QByteArray &) override { }
     void record(QByteArray &out, const TDataset &source, qint64) override
     {
-        m_line.clear();
+        m_line.resize(0); // keeps its memory, where clear() frees it
         m_lines.appendRecord(m_line, source);
         ByteCodec::windows1252().append(out, m_line, &m_unmapped);
     }
@@ -215,7 +215,7 @@ public:
     }
     void record(QByteArray &out, const TDataset &source, qint64) override
     {
-        m_line.clear();
+        m_line.resize(0);
         m_lines.appendRecord(m_line, source);
         put(out, m_line);
     }

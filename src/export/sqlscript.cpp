@@ -57,11 +57,17 @@ void InsertLineWriter::appendValue(QString &out, const TDataset &source, const E
         out += v.toBool() ? QLatin1String("'True'") : QLatin1String("'False'");
         return;
     case QMetaType::Double:
-        out += u'\'' + ValueText::plainDecimal(v.toDouble()) + u'\'';
+        out += u'\'';
+        ValueText::appendPlainDecimal(out, v.toDouble());
+        out += u'\'';
         return;
-    case QMetaType::QString:
     case QMetaType::Int:
     case QMetaType::LongLong:
+        out += u'\'';
+        ValueText::appendInteger(out, v.toLongLong());
+        out += u'\'';
+        return;
+    case QMetaType::QString:
         appendQuoted(out, v.toString());
         return;
     default:

@@ -59,7 +59,7 @@ void StagedFile::flush()
         return;
     if (m_file.write(m_buffer) != m_buffer.size())
         fail(m_finalPath);
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps its memory for the next block
 }
 
 void StagedFile::closeTo(const QString &path)

@@ -1,5 +1,6 @@
 #include "valuetext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -52,11 +53,6 @@ namespace {
         }
         p.hasTime = true;
         return p.hour < 24 && p.minute < 60 && p.second < 61;
-    }
-
-    QString fromChars(const char *begin, const char *end)
-    {
-        return QString::fromLatin1(begin, end - begin);
     }
 
     // Appends decimal digits with trailing zeros and a trailing point off, the point replaced.
@@ -165,11 +161,27 @@ void appendNumber(QString &out, int value, int width)
 
 QString plainDecimal(double value)
 {
-    if (!std::isfinite(value))
-        return QString::number(value);
+    QString out;
+    appendPlainDecimal(out, value);
+    return out;
+}
+
+void appendPlainDecimal(QString &out, double value)
+{
+    if (!std::isfinite(value)) {
+        out += QString::number(value);
+        return;
+    }
     char buf[400];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-    return fromChars(buf, r.ptr);
+    out += QLatin1StringView(buf, r.ptr - buf);
+}
+
+void appendInteger(QString &out, qint64 value)
+{
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value);
+    out += QLatin1StringView(buf, r.ptr - buf);
 }
 
 QString sixDecimals(const QVariant &number, const QString &decimalChar)
@@ -208,6 +220,17 @@ void appendSixDecimals(QString &out, const QVariant &number, const QString &deci
         return;
     }
     char buf[400];
+    // Below 2^32 a double's steps are finer than the sixth decimal: when its shortest text has
+    // at most six decimals, rounding to six gives those very digits, and the shortest text is
+    // the quicker one to make.
+    if (std::fabs(value) < 4294967296.0) {
+        const auto s = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
+        const char *point = std::find(buf, s.ptr, '.');
+        if (s.ptr - point <= 7) {
+            appendTrimmed(out, buf, s.ptr - buf, decimalChar);
+            return;
+        }
+    }
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
     appendTrimmed(out, buf, r.ptr - buf, decimalChar);
 }

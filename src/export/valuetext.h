@@ -28,6 +28,9 @@ void appendNumber(QString &out, int value, int width = 1);
 // A double in plain decimal form: the fewest digits that read back as the same value, never
 // an exponent ("0.0000001", "100000000000000000000").
 QString plainDecimal(double value);
+void appendPlainDecimal(QString &out, double value);
+// An integer's digits.
+void appendInteger(QString &out, qint64 value);
 
 // Fixed-point with six decimals, trailing zeros and a trailing point removed, the point
 // replaced by decimalChar (its whole text; empty removes it): 12.5, 3, 0.333333, "12,5".

@@ -300,6 +300,9 @@ private Q_SLOTS:
         QTest::addRow("empty decimal char") << QVariant(12.5) << "" << "125";
         QTest::addRow("two-character decimal") << QVariant(0.5) << "<>" << "0<>5";
         QTest::addRow("rounds to zero") << QVariant(-0.0000001) << "." << "0";
+        QTest::addRow("binary noise rounded away") << QVariant(0.1 + 0.2) << "." << "0.3";
+        QTest::addRow("past 2^32 the sixth decimal is rounded")
+            << QVariant(8589934592.0 + 1.0 / 524288) << "." << "8589934592.000002";
         QTest::addRow("integer keeps every digit")
             << QVariant(qlonglong(9007199254740993)) << "." << "9007199254740993";
         QTest::addRow("exact decimal text")

@@ -183,20 +183,25 @@ extern "C" void requestStop(int sig)
     g_stopRequested = 1;
 }
 
-class StopOnInterrupt
-{
-public:
-    StopOnInterrupt()
-    {
-        g_stopRequested = 0;
-        m_previous = std::signal(SIGINT, requestStop);
-    }
-    ~StopOnInterrupt() { std::signal(SIGINT, m_previous); }
-    bool requested() const { return g_stopRequested != 0; }
+} // namespace
 
-private:
-    void (*m_previous)(int);
-};
+StopOnInterrupt::StopOnInterrupt()
+{
+    g_stopRequested = 0;
+    m_previous = std::signal(SIGINT, requestStop);
+}
+
+StopOnInterrupt::~StopOnInterrupt()
+{
+    std::signal(SIGINT, m_previous);
+}
+
+bool StopOnInterrupt::requested() const
+{
+    return g_stopRequested != 0;
+}
+
+namespace {
 
 // Ctrl-C while a statement runs: the PostgreSQL server is asked to cancel it (it would run on
 // after the program ended), and the statement fails with the server's message. Without a

@@ -12,8 +12,6 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
-#include <csignal>
-
 namespace {
 
 using ExportRules::Destination;
@@ -135,31 +133,14 @@ QStringList fieldsOf(const Options &o, const TDataset &source)
     return fields;
 }
 
-// Ctrl-C stops the transfer at its next check, as the wizard's "Abort" confirmed; a second one
-// ends the program at once.
-volatile std::sig_atomic_t g_interrupted = 0;
-
-extern "C" void onInterrupt(int sig)
-{
-    if (g_interrupted) {
-        std::signal(sig, SIG_DFL);
-        std::raise(sig);
-        return;
-    }
-    g_interrupted = 1;
-}
-
-// The statistics on standard error, at most one line a second and the last one.
+// The statistics on standard error, at most one line a second and the last one. Ctrl-C stops
+// the transfer at its next check, as the wizard's "Abort" confirmed.
 class ConsoleMonitor : public TransferMonitor
 {
 public:
     explicit ConsoleMonitor(QTextStream &err)
         : m_err(err)
-    {
-        m_previous = std::signal(SIGINT, onInterrupt);
-        g_interrupted = 0;
-    }
-    ~ConsoleMonitor() override { std::signal(SIGINT, m_previous); }
+    { }
 
     ExportFrame *frame = nullptr;
 
@@ -177,7 +158,7 @@ public:
     }
     void processEvents() override
     {
-        if (g_interrupted && frame)
+        if (m_stop.requested() && frame)
             frame->requestAbort(true);
     }
 
@@ -203,7 +184,7 @@ private:
     }
 
     QTextStream &m_err;
-    void (*m_previous)(int) = SIG_DFL;
+    StopOnInterrupt m_stop;
     TransferStats m_last;
     qint64 m_lastShown = -1;
     QElapsedTimer m_shown;

@@ -40,6 +40,21 @@ Options parseOptions(const QString &command, const QStringList &args, const QStr
 // Raises VrError when an operand was given.
 void noOperands(const QString &command, const Options &o);
 
+// Ctrl-C while it lives: requested() turns true at the first, so that a long operation can stop
+// cleanly at its next check; a second one ends the program at once.
+class StopOnInterrupt
+{
+public:
+    StopOnInterrupt();
+    ~StopOnInterrupt();
+    StopOnInterrupt(const StopOnInterrupt &) = delete;
+    StopOnInterrupt &operator=(const StopOnInterrupt &) = delete;
+    bool requested() const;
+
+private:
+    void (*m_previous)(int);
+};
+
 // Each returns the exit status: 0 on success, 1 on any error (after writing the message to err).
 // Engine commands (cmd_engine.cpp).
 int cmdAliases(CommandContext &ctx);
