@@ -1,22 +1,7 @@
 #include "dialogsupport.h"
 
-#include "support/langserver.h"
-
 #include <QFont>
 #include <QListWidget>
-
-TVRLangServer *registerLanguage(QWidget *dialog)
-{
-    for (QWidget *w : dialog->findChildren<QWidget *>()) {
-        if (!w->objectName().isEmpty())
-            w->setProperty("tag", 1);
-    }
-    auto *server = new TVRLangServer(dialog);
-    server->setObjectName(QStringLiteral("VRLangServer1"));
-    server->setCaptions(TVRLangServer::collectCaptions(dialog));
-    server->setHints(TVRLangServer::collectHints(dialog));
-    return server;
-}
 
 QString selectedText(const QListWidget *list)
 {

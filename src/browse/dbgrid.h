@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointer>
+#include <QTableView>
+
+class TDatasetView;
+
+// The data grid of every data window: a table view on a dataset view whose selected row is
+// the view's current record, both ways. Columns take the fields' display widths and
+// visibility; rows have one fixed height, so that a grid of a million rows lays out at once.
+class TDBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *parent = nullptr);
+
+    // None detaches the grid (before the view goes).
+    void setView(TDatasetView *view);
+    TDatasetView *view() const;
+
+private:
+    void followCurrentRow(int row);
+
+    QPointer<TDatasetView> m_view;
+};
