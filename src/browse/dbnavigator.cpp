@@ -86,7 +86,9 @@ void TDBNavigator::last()
     if (!m_view)
         return;
     TLongWalk walk(QStringLiteral("Last record"), window());
-    m_view->last(walk.callback());
+    // After a failed read (which the window shows) the last row read is the last record.
+    if (!m_view->last(walk.callback()) && !m_view->lastError().isEmpty())
+        m_view->last();
 }
 
 void TDBNavigator::updateButtons()

@@ -221,25 +221,23 @@ void TFViewtable::openViewerAt(int row, int column)
         || column >= m_view->columnCount())
         return;
     const int type = m_dataset->field(column).def.type;
-    TFieldViewer *viewer = nullptr;
-    if (BrowseRules::isMemoField(type)) {
-        if (!m_memo) {
-            m_memo = new TFMemoViewer(this);
-            place(m_memo, false);
-        }
-        viewer = m_memo;
-    } else if (BrowseRules::isGraphicField(type)) {
-        if (!m_picture) {
-            m_picture = new TFPictureViewer(this);
-            place(m_picture, true);
-        }
-        viewer = m_picture;
-    } else {
+    const bool memo = BrowseRules::isMemoField(type);
+    if (!memo && !BrowseRules::isGraphicField(type))
         return;
+    TFieldViewer *viewer = memo ? static_cast<TFieldViewer *>(m_memo) : m_picture.data();
+    const bool created = !viewer;
+    if (created) {
+        if (memo)
+            viewer = m_memo = new TFMemoViewer(this);
+        else
+            viewer = m_picture = new TFPictureViewer(this);
     }
     m_view->setCurrentRow(row);
     viewer->setField(m_view, column);
     viewer->show();
+    // Placed once shown, when its frame is known.
+    if (created)
+        place(viewer, !memo);
     viewer->raise();
 }
 

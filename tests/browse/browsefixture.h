@@ -5,12 +5,13 @@
 #include "pgfixture.h"
 #include "scriptedprompt.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <memory>
 
-// The demo's databases in one engine session: SQLDEMO (SQLite), DBDEMOS (the Paradox folder)
-// and PGDEMO (the test server, when it runs).
+// The demo's databases in one engine session: SQLDEMO (SQLite), DBDEMOS (the Paradox folder),
+// PGDEMO (the test server, when it runs) and SCRATCH, a copy of SQLDEMO the test may change.
 struct DemoSession
 {
     QTemporaryDir dir;
@@ -21,11 +22,15 @@ struct DemoSession
     DemoSession()
     {
         const QString demo = QStringLiteral(VRZT_DEMO_DIR);
+        const QString scratch = dir.filePath(QStringLiteral("scratch.db"));
+        QFile::copy(demo + QStringLiteral("/sample.db"), scratch);
         const QString catalog = pg.writeAliasCatalogue(dir.path(), QStringLiteral("PGDEMO"), false,
             { QStringLiteral("[DBDEMOS]"), QStringLiteral("TYPE=STANDARD"),
                 QStringLiteral("PATH=") + demo + QStringLiteral("/DBDEMOS"),
                 QStringLiteral("[SQLDEMO]"), QStringLiteral("TYPE=SQLITE"),
-                QStringLiteral("DATABASE=") + demo + QStringLiteral("/sample.db") });
+                QStringLiteral("DATABASE=") + demo + QStringLiteral("/sample.db"),
+                QStringLiteral("[SCRATCH]"), QStringLiteral("TYPE=SQLITE"),
+                QStringLiteral("DATABASE=") + scratch });
         engine = std::make_unique<TEngineSession>(catalog, prompt);
         installLocalTables(*engine);
     }
@@ -52,6 +57,8 @@ public:
     void first() override { m_at = 0; }
     void next() override
     {
+        if (failAt >= 0 && m_at + 1 >= failAt)
+            throw EngineError(QStringLiteral("The connection was lost"));
         ++m_at;
         if (delayUs > 0)
             QThread::usleep(delayUs);
@@ -65,6 +72,7 @@ public:
     }
 
     unsigned long delayUs = 0; // a slow database: the time each move takes
+    int failAt = -1; // the move onto this record fails
 
 private:
     TDatasetField m_fields[2];
