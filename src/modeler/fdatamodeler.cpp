@@ -58,6 +58,9 @@ TFDataModeler::TFDataModeler(const TModelerEnvironment &environment, QWidget *pa
     setMainMode(ztmm_full);
     setAcceptDrops(true);
     setWindowTitle(kCaption);
+    if (hasEngine())
+        setResultWindowOpener(
+            [this](const QStringList &sql, const QString &alias) { browseQuery(sql, alias); });
 
     VRLangServer1 = new TVRLangServer(this);
     VRLangServer1->setObjectName(QStringLiteral("VRLangServer1"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browse/openbrowse.h"
 #include "conditiontools.h"
 #include "dialogsupport.h"
 #include "modelercommands.h"
@@ -36,6 +37,8 @@ struct TModelerEnvironment
     // The database profile shipped for the type of an alias (SQLite, PostgreSQL); empty for
     // none. Raises VrError when it should exist and does not.
     std::function<QString(const QString &alias)> shippedProfile;
+    // The export and report wizards of the result window; their buttons are hidden without.
+    TBrowseWizards wizards;
 };
 
 // Where "Run query" writes in a hand-back sub-mode: lists of the component that configured
@@ -115,7 +118,8 @@ public:
     QStringList queryLines() const;
 
     // Opens the result window on a query's SQL and alias: "Run query" in the normal sub-mode.
-    // Until one is installed, "Run query" runs only where it hands the SQL back.
+    // A window with an engine has one (browseQuery); without, "Run query" runs only where it
+    // hands the SQL back.
     using ResultWindowOpener
         = std::function<void(const QStringList &sql, const QString &alias)>;
     void setResultWindowOpener(ResultWindowOpener opener);
@@ -158,6 +162,15 @@ public:
     void addFieldToQuery(TTableMem *table, int line);
     // "E&xit" and "Quit": settings saved, then the close with its question.
     void exitCommand();
+    // The data windows, on the window's engine: the result window on a statement, on a table
+    // from the chooser (a file on disk too) or on the shape the menu opened over; the
+    // interactive SQL window; the About box.
+    void browseQuery(const QStringList &sql, const QString &alias);
+    void viewTable();
+    void showData();
+    void integratedISQL();
+    void about();
+    bool hasEngine() const { return m_env.engine != nullptr; }
 
     // The local files of a desktop drop.
     void dropFiles(const QStringList &paths);
@@ -201,6 +214,9 @@ private:
     void syncFromModel();
     void refreshGrid();
     void applyShippedProfile();
+    // The result window, run modally and released (none when it could not open).
+    void runResultWindow(std::unique_ptr<TFViewtable> window);
+    TBrowseEnvironment browseEnvironment();
     bool mayClose();
     // Runs a command and shows what it raised; the window stays as the command left it.
     void guarded(const std::function<void()> &command);

@@ -41,11 +41,11 @@ const QList<TModelerCommand> &modelerCommands()
         { { "GlobalWhere1" }, &W::editGlobalWhere, std::nullopt },
         { { "GlobalHaving1" }, &W::editGlobalHaving, std::nullopt },
         // Tools, Help
-        { { "Viewatable1", "SpeedButton6" }, nullptr, ModelEditing }, // the result window
-        { { "IntegratedISQL1", "SpeedButton7" }, nullptr, ModelEditing }, // the SQL window
-        { { "About1" }, nullptr, std::nullopt }, // the About box
+        { { "Viewatable1", "SpeedButton6" }, &W::viewTable, ModelEditing, &W::hasEngine },
+        { { "IntegratedISQL1", "SpeedButton7" }, &W::integratedISQL, ModelEditing, &W::hasEngine },
+        { { "About1" }, &W::about, std::nullopt },
         // The shape menu, on the shape it opened over
-        { { "ShowData1" }, nullptr, ShapeDesign }, // the result window
+        { { "ShowData1" }, &W::showData, ShapeDesign, &W::hasEngine },
         { { "Logicaltablename1" }, &W::editLogicalTableName, ShapeDesign },
         { { "Logicalfieldnames1" }, nullptr, ShapeDesign }, // the logical field names dialog
         { { "Removetable2" }, &W::removeTable, ShapeDesign },
