@@ -4,6 +4,10 @@
 #include "base/textlist.h"
 #include "diagramview.h"
 #include "dtab32.h"
+#include "fdefuflds.h"
+#include "fshprop.h"
+#include "fviewfldnames.h"
+#include "fviewjoin.h"
 #include "gridsplitter.h"
 #include "modelercommandtable.h"
 #include "modeldialogs.h"
@@ -122,7 +126,7 @@ void TFDataModeler::connectCommands()
         }
     }
     connect(m_diagram, &DiagramView::fieldDoubleClicked, this, &TFDataModeler::addFieldToQuery);
-    // DiagramView::joinDoubleClicked opens the join dialog once that dialog exists.
+    connect(m_diagram, &DiagramView::joinDoubleClicked, this, &TFDataModeler::viewJoin);
 }
 
 void TFDataModeler::applyCommandStates()
@@ -437,6 +441,105 @@ void TFDataModeler::modelInfo()
     info.setReadOnly(m_model.Mode == ztmm_user || m_model.Mode == ztmm_display);
     m_runDialog(info);
     m_model.ModelComment = info.lines();
+}
+
+void TFDataModeler::globalParameters()
+{
+    if (m_model.Mode == ztmm_user || m_model.Mode == ztmm_display)
+        return;
+    TModelerSettings current = m_settings;
+    current.Options = m_model.Options;
+    if (m_profileDialogs.directory.isEmpty())
+        m_profileDialogs.directory = m_files.programDir();
+    TF_UserOptions dialog(current, m_settingsFile, m_profileDialogs, prompt(), this);
+    // A profile's templates are the window's at once, whatever the dialog ends with.
+    connect(&dialog, &TF_UserOptions::functionsLoaded, this,
+        [this](const QStringList &functions) { m_model.Options.SQLFunctions = functions; });
+    if (m_runDialog(dialog) != QDialog::Accepted)
+        return;
+    applyUserOptions(dialog.values());
+}
+
+void TFDataModeler::applyUserOptions(const TModelerSettings &chosen)
+{
+    // Options of a shipped profile confirmed unchanged stay the model's alias's; any change
+    // makes them the user's, which the settings file then holds.
+    if (!(chosen.Options == m_model.Options) || m_profileAlias.isEmpty()) {
+        m_profileAlias.clear();
+        m_settings.Options = chosen.Options;
+    }
+    TModelerSettings look = chosen;
+    look.Options = m_settings.Options;
+    look.ShowJoinText = m_settings.ShowJoinText;
+    look.ShowLogicalTN = m_settings.ShowLogicalTN;
+    look.ShowLogicalFN = m_settings.ShowLogicalFN;
+    look.ShowToolBar = m_settings.ShowToolBar;
+    m_settings = look;
+    m_model.Options = chosen.Options;
+    m_diagram->setSettings(m_settings);
+    m_model.RecheckNames();
+    refreshGrid();
+    writeSettings();
+}
+
+void TFDataModeler::calculatedFields()
+{
+    if (!TF_DefUFlds::mayOpen(m_model))
+        return;
+    TF_DefUFlds dialog(m_model, m_lockQueryDesign,
+        [this](const QString &formula) { return m_conditions.EditCondition(formula, 0); }, this);
+    m_runDialog(dialog);
+    m_model.RefreshNames();
+    refreshGrid();
+}
+
+void TFDataModeler::editLogicalFieldNames()
+{
+    TTableMem *table = m_diagram->popupTable();
+    if (!table || !TFViewFldNames::mayOpen(*table, m_model))
+        return;
+    TFViewFldNames dialog(m_model, *table, this);
+    if (m_runDialog(dialog) == QDialog::Accepted)
+        dialog.store();
+    refreshGrid();
+}
+
+void TFDataModeler::visualProperties()
+{
+    TNXTblSh *shape = m_diagram->popupShape();
+    TTableMem *table = m_diagram->popupTable();
+    if (!shape || !table)
+        return;
+    QList<TNXTblSh *> others;
+    for (const auto &t : m_model.Tables) {
+        if (t.get() != table && t->Visible)
+            others << m_diagram->shapeOf(t.get());
+    }
+    const QString title = m_model.ShowLogicalTN ? table->LogicaltableName
+                                                : table->Alias + u':' + table->Table;
+    TF_ShProp dialog(*shape, others, title, m_model.Mode, prompt(), this);
+    // Written with the settings, when they are next saved.
+    connect(&dialog, &TF_ShProp::defaultsChosen, this, [this](const TShapeLook &look) {
+        TakeShapeDefaults(look, m_settings);
+        m_diagram->setSettings(m_settings);
+    });
+    m_runDialog(dialog);
+    m_diagram->joinsChanged();
+}
+
+void TFDataModeler::viewJoin(TJoinObject *join)
+{
+    if (!TFViewJoin::mayOpen(m_model, prompt()))
+        return;
+    int index = 0;
+    for (size_t i = 0; i < m_model.Joins.size(); ++i) {
+        if (m_model.Joins[i].get() == join)
+            index = int(i);
+    }
+    TFViewJoin dialog(m_model, m_settings, m_model.Mode, this);
+    dialog.showJoin(index);
+    m_runDialog(dialog);
+    m_diagram->joinsChanged();
 }
 
 void TFDataModeler::queryInfo()

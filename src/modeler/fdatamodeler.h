@@ -3,6 +3,7 @@
 #include "browse/openbrowse.h"
 #include "conditiontools.h"
 #include "dialogsupport.h"
+#include "fuseroptions.h"
 #include "modelercommands.h"
 #include "modelermenus.h"
 #include "modeswitch.h"
@@ -131,6 +132,10 @@ public:
     void saveModel();
     void importV1Model();
     void modelInfo();
+    // "User's options", in full and design modes: on OK the window takes the options, checks
+    // the names again and writes the settings file.
+    void globalParameters();
+    void calculatedFields();
     void loadQuery();
     void saveQuery();
     void initQuery();
@@ -158,6 +163,10 @@ public:
     void hideTable();
     void showFieldType();
     void joinTo();
+    void editLogicalFieldNames();
+    void visualProperties();
+    // "View Join" on a join the diagram found under a double click.
+    void viewJoin(TJoinObject *join);
     // A double-clicked (or dropped) shape line becomes a query column.
     void addFieldToQuery(TTableMem *table, int line);
     // "E&xit" and "Quit": settings saved, then the close with its question.
@@ -217,6 +226,7 @@ private:
     // The result window, run modally and released (none when it could not open).
     void runResultWindow(std::unique_ptr<TFViewtable> window);
     TBrowseEnvironment browseEnvironment();
+    void applyUserOptions(const TModelerSettings &chosen);
     bool mayClose();
     // Runs a command and shows what it raised; the window stays as the command left it.
     void guarded(const std::function<void()> &command);
@@ -246,4 +256,5 @@ private:
     TNXChooseTable *NXChooseTable1 = nullptr;
     ResultWindowOpener m_openResult;
     QString m_profileAlias; // the alias whose shipped profile the model's options hold
+    TProfileDialogMemory m_profileDialogs;
 };

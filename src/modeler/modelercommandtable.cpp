@@ -15,13 +15,13 @@ const QList<TModelerCommand> &modelerCommands()
         { { "NewModel1", "SpeedButton4" }, &W::newModel, ModelEditing },
         { { "ImportV1xxMDL1" }, &W::importV1Model, ImportV1 },
         { { "ModelInfo1", "SpeedButton10" }, &W::modelInfo, ModelOpenInfo },
-        { { "Parameters1", "SpeedButton9" }, nullptr, ModelEditing }, // the options dialog
+        { { "Parameters1", "SpeedButton9" }, &W::globalParameters, ModelEditing },
         { { "Exit1", "SpeedButton5" }, &W::exitCommand, std::nullopt },
         // Tables
         { { "Addatable1", "sbAddTable" }, &W::addTables, ModelEditing },
         { { "Visibility1" }, &W::tableVisibility, Visibility },
         { { "Addatable2", "sbUserAddTable" }, &W::userAddTable, UserAddTable },
-        { { "Calulatedfields1", "SpeedButton8" }, nullptr, CalcFields }, // calculated fields
+        { { "Calulatedfields1", "SpeedButton8" }, &W::calculatedFields, CalcFields },
         // Show
         { { "Logicaltablenames1" }, &W::toggleLogicalTableNames, ShowLogicalNames },
         { { "Logicalfieldnames2" }, &W::toggleLogicalFieldNames, ShowLogicalNames },
@@ -47,10 +47,10 @@ const QList<TModelerCommand> &modelerCommands()
         // The shape menu, on the shape it opened over
         { { "ShowData1" }, &W::showData, ShapeDesign, &W::hasEngine },
         { { "Logicaltablename1" }, &W::editLogicalTableName, ShapeDesign },
-        { { "Logicalfieldnames1" }, nullptr, ShapeDesign }, // the logical field names dialog
+        { { "Logicalfieldnames1" }, &W::editLogicalFieldNames, ShapeDesign },
         { { "Removetable2" }, &W::removeTable, ShapeDesign },
         { { "Removetable1" }, &W::pseudoRemoveTable, ShapePseudoRemove },
-        { { "Visualproperties1" }, nullptr, std::nullopt }, // the visual properties dialog
+        { { "Visualproperties1" }, &W::visualProperties, std::nullopt },
         { { "Showfieldtype1" }, &W::showFieldType, Visibility },
         { { "Hide1" }, &W::hideTable, Visibility },
         { { "Jointo1" }, &W::joinTo, std::nullopt },

@@ -306,6 +306,43 @@ void TDataModel::SetFieldHidden(TTableMem *table, int field, bool hidden)
     RefreshNames();
 }
 
+void TDataModel::SetLogicalFieldNames(
+    TTableMem *table, const QStringList &names, const QList<bool> &hidden)
+{
+    if (IndexOfTable(table) < 0)
+        return;
+    for (int i = 0; i < table->fieldCount(); ++i) {
+        if (i < names.size())
+            table->LogicalFieldNames[i] = names[i].isEmpty() ? table->Fields[i] : names[i];
+        if (i < hidden.size())
+            table->FieldHidden[i] = hidden[i];
+    }
+    RefreshNames();
+}
+
+void TDataModel::RecheckNames()
+{
+    const bool fullANSI = Options.FullANSIAlias;
+    const QChar replacement = Options.replacementChar();
+    for (const auto &t : Tables) {
+        const QString alias = ModelRules::checkNameCharacters(t->LocalAlias, fullANSI, replacement);
+        if (!alias.isEmpty() && alias != t->LocalAlias) {
+            // The grid's columns name their table by its local alias.
+            for (TQueryColumn &c : Query.Columns) {
+                if (c.TableRef == t.get())
+                    c.LocalAlias = alias;
+            }
+            t->LocalAlias = alias;
+        }
+        for (int i = 0; i < t->fieldCount(); ++i) {
+            const QString name
+                = ModelRules::checkNameCharacters(t->LogicalFieldNames[i], fullANSI, replacement);
+            t->LogicalFieldNames[i] = name.isEmpty() ? t->Fields[i] : name;
+        }
+    }
+    RefreshNames();
+}
+
 // ---- Joins --------------------------------------------------------------------------------
 
 TJoinObject *TDataModel::AddJoinByLines(
@@ -455,6 +492,25 @@ void TDataModel::DeleteUserField(TuserField *field)
         return;
     DeleteUserFieldAt(index);
     RefreshNames();
+}
+
+bool TDataModel::SetUserFieldFormula(TuserField *field, const QString &formula)
+{
+    if (IndexOfUserField(field) < 0 || !MayEditUserField(*field, true))
+        return false;
+    field->Formula = formula;
+    RefreshNames();
+    return true;
+}
+
+bool TDataModel::AttachUserField(TuserField *field, TTableMem *table)
+{
+    if (IndexOfUserField(field) < 0 || Mode == ztmm_display
+        || (table && IndexOfTable(table) < 0))
+        return false;
+    field->AttachedTable = table;
+    RefreshNames();
+    return true;
 }
 
 bool TDataModel::MayEditUserField(const TuserField &field, bool report) const

@@ -173,6 +173,14 @@ public:
     void EditLogicalTableName(TTableMem *table);
     void SetLogicalFieldName(TTableMem *table, int field, const QString &name);
     void SetFieldHidden(TTableMem *table, int field, bool hidden);
+    // Stores every field's logical name and hidden mark as given, checked by the caller (only
+    // what the user edited is checked again); an empty name stands for the physical one.
+    void SetLogicalFieldNames(
+        TTableMem *table, const QStringList &names, const QList<bool> &hidden);
+    // After the naming options changed: every local alias and logical field name passes the
+    // character rules again. The reserved-word step is left out: a name accepted before must not
+    // turn into "#BADNAME#" when nobody touched it.
+    void RecheckNames();
 
     // Joins, from shape line numbers (the drop gesture) or from field indices.
     TJoinObject *AddJoinByLines(TTableMem *left, int leftLine, TTableMem *right, int rightLine);
@@ -185,6 +193,10 @@ public:
     // Renames with the checks of CreateUserField; the field's query columns follow.
     bool RenameUserField(TuserField *field, const QString &name);
     void DeleteUserField(TuserField *field);
+    // Under the mode rules of MayEditUserField (its message shown); false when refused.
+    bool SetUserFieldFormula(TuserField *field, const QString &formula);
+    // None detaches. Refused only in display mode.
+    bool AttachUserField(TuserField *field, TTableMem *table);
     bool MayEditUserField(const TuserField &field, bool report) const;
     QList<TuserField *> OfferedUserFields() const;
     static bool FormulaRefersTo(const QString &formula, const TTableMem &table);

@@ -95,6 +95,8 @@ public:
         const QString &path, const TSQLOptions &options, const QString &databaseName) const;
     // The DATABASE of the last profile read: the default name for the next WriteProfile.
     const QString &profileDatabase() const { return m_profileDatabase; }
+    // The name typed for a profile written is the default for the next one too.
+    void setProfileDatabase(const QString &name) { m_profileDatabase = name; }
     QString profileLoadedMessage() const;
 
 private:

@@ -147,6 +147,11 @@ private Q_SLOTS:
     void joinPathLength();
     void showTableWithJoinPath();
     void clearEmptiesModelAndQuery();
+    void recheckNamesKeepsAcceptedNames_data();
+    void recheckNamesKeepsAcceptedNames();
+    void logicalFieldNamesStoredAsGiven();
+    void formulaAndAttachmentFollowTheMode_data();
+    void formulaAndAttachmentFollowTheMode();
 };
 
 void tst_Model::addTableBuildsRecordAndShape()
@@ -880,6 +885,99 @@ void tst_Model::clearEmptiesModelAndQuery()
     QVERIFY(f.model.Query.GlobalWhere.isEmpty());
     QVERIFY(f.model.Query.DistinctMode);
     QCOMPARE(f.add()->LocalAlias, QStringLiteral("T1"));
+}
+
+void tst_Model::recheckNamesKeepsAcceptedNames_data()
+{
+    QTest::addColumn<bool>("fullANSI");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("logical");
+    QTest::addColumn<QString>("rechecked");
+
+    QTest::addRow("accent outside strict ANSI") << false << "_" << QString::fromUtf8("Prix unité")
+                                                << "Prix_unit_";
+    QTest::addRow("accent kept with full ANSI") << true << "_" << QString::fromUtf8("Prix unité")
+                                                << QString::fromUtf8("Prix_unité");
+    QTest::addRow("reserved word untouched") << false << "_" << "SIZE"
+                                             << "SIZE";
+    QTest::addRow("other replacement") << false << "-" << "Qty%"
+                                       << "Qty-";
+    QTest::addRow("empty replacement stands for _") << false << "" << "a b"
+                                                    << "a_b";
+}
+
+void tst_Model::recheckNamesKeepsAcceptedNames()
+{
+    QFETCH(bool, fullANSI);
+    QFETCH(QString, replacement);
+    QFETCH(QString, logical);
+    QFETCH(QString, rechecked);
+    Fixture f;
+    TTableMem *t = f.add();
+    t->LogicalFieldNames[2] = logical;
+    f.model.Query.AddFieldColumn(t, 2);
+    f.model.ShowLogicalFN = true;
+    f.model.Options.FullANSIAlias = fullANSI;
+    f.model.Options.ReplacementChar = replacement;
+
+    f.model.RecheckNames();
+    QCOMPARE(t->LogicalFieldNames[2], rechecked);
+    QCOMPARE(t->LogicalFieldNames[0], QStringLiteral("ORDERNO"));
+    QCOMPARE(t->LocalAlias, QStringLiteral("T1"));
+    QCOMPARE(t->Shape.lines[2].text.section(u'|', 0, 0), rechecked);
+    QCOMPARE(f.model.Query.column(1).FieldName, rechecked);
+    QVERIFY(f.prompt.calls.isEmpty());
+}
+
+void tst_Model::logicalFieldNamesStoredAsGiven()
+{
+    Fixture f;
+    TTableMem *t = f.add();
+    f.model.ShowLogicalFN = true;
+    // What the dialog hands over is stored without a second check: SIZE stays a name.
+    f.model.SetLogicalFieldNames(t, { "Order", "", "SIZE", "Quantity" }, { false, true, false });
+    QCOMPARE(t->LogicalFieldNames, (QStringList { "Order", "CUSTNO", "SIZE", "Quantity" }));
+    QCOMPARE(t->FieldHidden, (QList<bool> { false, true, false, false }));
+    QCOMPARE(t->Shape.lineTexts(),
+        (QStringList { "Order|Autoinc|01", "SIZE|$|01", "Quantity|Int16|01" }));
+    QVERIFY(f.prompt.calls.isEmpty());
+}
+
+void tst_Model::formulaAndAttachmentFollowTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("queryOnly");
+    QTest::addColumn<bool>("formulaTaken");
+    QTest::addColumn<bool>("attachmentTaken");
+    QTest::addColumn<int>("messages");
+
+    QTest::addRow("full") << int(ztmm_full) << false << true << true << 0;
+    QTest::addRow("design") << int(ztmm_design) << false << true << true << 0;
+    QTest::addRow("user, query field") << int(ztmm_user) << true << true << true << 0;
+    QTest::addRow("user, model field") << int(ztmm_user) << false << false << true << 1;
+    QTest::addRow("display") << int(ztmm_display) << true << false << false << 0;
+}
+
+void tst_Model::formulaAndAttachmentFollowTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, queryOnly);
+    QFETCH(bool, formulaTaken);
+    QFETCH(bool, attachmentTaken);
+    QFETCH(int, messages);
+    Fixture f;
+    TTableMem *t = f.add();
+    TuserField *field = f.calc(QStringLiteral("Net"), QStringLiteral("T1.PRICE"));
+    field->QueryOnly = queryOnly;
+    f.model.Mode = TVRZTMainMode(mode);
+    f.prompt.reset();
+
+    QCOMPARE(f.model.SetUserFieldFormula(field, QStringLiteral("T1.PRICE*2")), formulaTaken);
+    QCOMPARE(field->Formula, formulaTaken ? "T1.PRICE*2" : "T1.PRICE");
+    QCOMPARE(f.model.AttachUserField(field, t), attachmentTaken);
+    QCOMPARE(field->AttachedTable, attachmentTaken ? t : nullptr);
+    QCOMPARE(t->Shape.lines.size(), attachmentTaken ? 5 : 4);
+    QCOMPARE(f.prompt.messages().size(), messages);
 }
 
 QTEST_APPLESS_MAIN(tst_Model)
