@@ -132,12 +132,8 @@ TFViewFldNames::TFViewFldNames(TDataModel &model, TTableMem &table, QWidget *par
     sgFields->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
         | QAbstractItemView::SelectedClicked);
     sgFields->setCurrentIndex(m_names.index(0, colLogical));
-    connect(sgFields, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.column() == colVisible)
-            m_names.toggleVisible(index.row());
-        else if (index.column() == colLogical)
-            sgFields->edit(index);
-    });
+    connect(sgFields, &QTableView::doubleClicked, this,
+        [this](const QModelIndex &index) { cellDoubleClicked(index.row(), index.column()); });
 
     BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -165,6 +161,14 @@ bool TFViewFldNames::mayOpen(const TTableMem &table, TDataModel &model)
         return true;
     model.prompt().message(QStringLiteral("No field to edit !"));
     return false;
+}
+
+void TFViewFldNames::cellDoubleClicked(int row, int column)
+{
+    if (column == colVisible)
+        m_names.toggleVisible(row);
+    else if (column == colLogical)
+        sgFields->edit(m_names.index(row, column));
 }
 
 void TFViewFldNames::okClicked()

@@ -58,6 +58,8 @@ public:
     // OK: the names typed are checked and written back into the grid; the dialog stays open
     // while one of them is "#BADNAME#", so that it can be corrected.
     void okClicked();
+    // "Vbl" toggles between "yes" and "no"; a logical name opens its editor.
+    void cellDoubleClicked(int row, int column);
     // Every row's logical name and hidden mark into the table.
     void store();
 

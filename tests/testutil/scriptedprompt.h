@@ -17,6 +17,8 @@ public:
         QString title;
         QString text;
         Button defaultButton = NoButton;
+        QString initial; // an input box's initial text
+        QString directory; // the folder a file dialog starts in
     };
 
     QQueue<Button> buttons;
