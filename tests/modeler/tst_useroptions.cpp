@@ -115,6 +115,8 @@ private Q_SLOTS:
     void profileLoad();
     void profileSave();
     void functionTemplates();
+    void shippedProfileStaysTheAliases_data();
+    void shippedProfileStaysTheAliases();
 };
 
 void TestUserOptions::unchangedOrCancelledLeavesTheSettings_data()
@@ -365,6 +367,39 @@ void TestUserOptions::functionTemplates()
     TModelerSettings reread;
     TSettingsFile(f.environment().folders).ReadSettings(reread);
     QCOMPARE(reread.Options.SQLFunctions, w.model().Options.SQLFunctions);
+}
+
+void TestUserOptions::shippedProfileStaysTheAliases_data()
+{
+    QTest::addColumn<QString>("prefix"); // typed on page SQL; empty: no change
+    QTest::addColumn<QString>("savedAlphaQuote");
+    QTest::addRow("confirmed unchanged") << "" << "\"";
+    QTest::addRow("changed: the user's now") << "P" << "'";
+}
+
+void TestUserOptions::shippedProfileStaysTheAliases()
+{
+    QFETCH(QString, prefix);
+    QFETCH(QString, savedAlphaQuote);
+    ModelerFixture f;
+    TSQLOptions sqlite;
+    sqlite.AlphaQuote = QStringLiteral("'");
+    const QString profile = f.path(QStringLiteral("SQLITE.DBM"));
+    TSettingsFile(f.environment().folders).WriteProfile(profile, sqlite, QStringLiteral("SQLITE"));
+    TModelerEnvironment env = f.environment();
+    env.shippedProfile = [&](const QString &) { return profile; };
+    TFDataModeler w(env);
+    w.loadModelFile(f.writeModel(QStringLiteral("sample.DML")));
+    QCOMPARE(w.model().Options.AlphaQuote, QStringLiteral("'"));
+    QVERIFY(runOptions(w, [&](TF_UserOptions &d) {
+        if (!prefix.isEmpty())
+            d.Edit1->setText(prefix);
+        return accept(d);
+    }));
+    QCOMPARE(w.model().Options.AlphaQuote, QStringLiteral("'"));
+    TModelerSettings saved;
+    TSettingsFile(f.environment().folders).ReadSettings(saved);
+    QCOMPARE(saved.Options.AlphaQuote, savedAlphaQuote);
 }
 
 QTEST_MAIN(TestUserOptions)
