@@ -118,6 +118,9 @@ void listSample(TVRReportDefinition &def)
     total.Font.bold = true;
     total.Transparent = true;
     def.ColumnHeaderFrame.Bottom = true;
+    def.setMask(QStringLiteral("ItemsTotal"), QStringLiteral("#,##0.00"));
+    def.setMask(QStringLiteral("AmountPaid"), QStringLiteral("#,##0.00"));
+    def.setMask(QStringLiteral("SaleDate"), QStringLiteral("dd/mm/yyyy hh:nn"));
     for (TVRColumnSettings *c : def.columns())
         c->TitleColor = c->Color = Colors::clWhite;
 
