@@ -124,11 +124,12 @@ class Parser
 {
 public:
     Parser(const QString &text, const TQRExpression::Resolver &resolve,
-        QList<const Node *> &aggregates)
+        QList<const Node *> &aggregates, QList<int> &fields)
         : m_text(text)
         , m_tokens(tokenize(text))
         , m_resolve(resolve)
         , m_aggregates(aggregates)
+        , m_fields(fields)
     {
     }
 
@@ -291,6 +292,8 @@ private:
                 auto n = std::make_unique<Node>();
                 n->type = Node::Field;
                 n->field = field;
+                if (!m_fields.contains(field))
+                    m_fields << field;
                 return n;
             }
             if (!f)
@@ -331,6 +334,7 @@ private:
     qsizetype m_pos = 0;
     const TQRExpression::Resolver &m_resolve;
     QList<const Node *> &m_aggregates;
+    QList<int> &m_fields;
 };
 
 bool isTemporal(const QVariant &v)
@@ -481,7 +485,7 @@ std::unique_ptr<TQRExpression> TQRExpression::compile(const QString &text, const
 {
     std::unique_ptr<TQRExpression> e(new TQRExpression);
     e->m_text = text;
-    Parser parser(text, fields, e->m_aggregateNodes);
+    Parser parser(text, fields, e->m_aggregateNodes, e->m_fields);
     e->m_root = parser.parse();
     e->m_aggregates.resize(e->m_aggregateNodes.size());
     return e;

@@ -36,6 +36,8 @@ public:
     void update(const TQRExprRow &row, const QDateTime &now);
     void reset();
     bool hasAggregates() const { return !m_aggregates.isEmpty(); }
+    // The dataset fields it reads.
+    const QList<int> &fields() const { return m_fields; }
     const QString &text() const { return m_text; }
 
     // Running totals, so that a paused report can resume where it stood.
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<Node> m_root;
     QList<Accumulator> m_aggregates;
     QList<const Node *> m_aggregateNodes;
+    QList<int> m_fields;
 };
 
 namespace ReportExpr {

@@ -214,19 +214,18 @@ struct TReportLayout::Impl
 
     QList<int> usedFields() const
     {
-        // Expressions may name any field; read them all unless none is used.
-        if (!expressions.empty()) {
-            QList<int> all;
-            for (int i = 0; i < report.DataSet->fieldCount(); ++i)
-                all << i;
-            return all;
-        }
         QList<int> used;
+        auto use = [&used](int f) {
+            if (f >= 0 && !used.contains(f))
+                used << f;
+        };
         for (const BandPlan &p : plans) {
-            for (const ControlPlan &c : p.controls) {
-                if (c.field >= 0 && !used.contains(c.field))
-                    used << c.field;
-            }
+            for (const ControlPlan &c : p.controls)
+                use(c.field);
+        }
+        for (const auto &e : expressions) {
+            for (int f : e->fields())
+                use(f);
         }
         return used;
     }

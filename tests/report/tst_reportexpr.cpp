@@ -146,6 +146,7 @@ private Q_SLOTS:
                            "+ STR(MIN(Name)) + '/' + STR(AVERAGE(Note))"),
             resolve);
         QVERIFY(e->hasAggregates());
+        QCOMPARE(e->fields(), QList<int>({ 1, 2, 0, 5 }));
         QCOMPARE(e->evaluate(row, kNow).toString(), QStringLiteral("0/0///"));
         e->update(row, kNow);
         row.values = { QStringLiteral("Bea"), qint64(4), 1.25, false, QDate(2024, 1, 1), 2.0 };
