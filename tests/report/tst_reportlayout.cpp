@@ -204,6 +204,14 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("page %1").arg(p + 1)));
             QVERIFY(text.at(p).contains(QStringLiteral("Orders by customer")));
         }
+
+        // "First page header" off: the same report without it on page 1 only.
+        def.FirstPageHeader = false;
+        ReportGenerator::generateList(def, report);
+        QVERIFY(ReportOutput::writePdf(report, pdf) > 1);
+        const QStringList without = pdfPages(pdf);
+        QVERIFY(!without.at(0).contains(QStringLiteral("Orders by customer")));
+        QVERIFY(without.at(1).contains(QStringLiteral("Orders by customer")));
     }
 
     void firstAndLastPageOptions_data()
