@@ -9,7 +9,9 @@ constexpr std::array<char16_t, 32> kHigh = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-int byteFor(char16_t c)
+} // namespace
+
+int AnsiCodec::byteFor(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
@@ -19,7 +21,6 @@ int byteFor(char16_t c)
     }
     return -1;
 }
-} // namespace
 
 QString AnsiCodec::decode(const QByteArray &bytes)
 {

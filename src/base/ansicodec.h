@@ -11,4 +11,6 @@ QString decode(const QByteArray &bytes);
 QByteArray encode(const QString &text);
 // True when every character of text has a Windows-1252 byte (no '?' would be written).
 bool canEncode(const QString &text);
+// The byte of one character, or -1 when the code page has none.
+int byteFor(char16_t c);
 } // namespace AnsiCodec

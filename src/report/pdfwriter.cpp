@@ -54,24 +54,29 @@ void color(QByteArray &out, TColor c, const char *op)
     out += '\n';
 }
 
-void pdfString(QByteArray &out, const QByteArray &bytes)
+// The text as a PDF string of Windows-1252 bytes; false when a character has no byte.
+bool pdfString(QByteArray &out, const QString &text)
 {
+    out.clear();
     out += '(';
-    for (const char ch : bytes) {
-        const unsigned char c = static_cast<unsigned char>(ch);
+    for (const QChar ch : text) {
+        const int c = AnsiCodec::byteFor(ch.unicode());
+        if (c < 0)
+            return false;
         if (c == '(' || c == ')' || c == '\\') {
             out += '\\';
-            out += ch;
+            out += char(c);
         } else if (c < 32) {
             out += '\\';
             out += char('0' + ((c >> 6) & 7));
             out += char('0' + ((c >> 3) & 7));
             out += char('0' + (c & 7));
         } else {
-            out += ch;
+            out += char(c);
         }
     }
     out += ')';
+    return true;
 }
 
 // What the content stream has set, so that each item writes only what changes.
@@ -253,7 +258,7 @@ void TPdfWriter::content(const TReportPage &page, QByteArray &out)
         case TReportItem::Text: {
             const QString &text = page.text(item);
             const FontDesc &fd = m_fonts.desc(item.font);
-            const bool encodable = AnsiCodec::canEncode(text);
+            const bool encodable = pdfString(m_string, text);
             const bool clipped = item.clip >= 0;
             if (clipped) {
                 gs.endText(out);
@@ -299,7 +304,7 @@ void TPdfWriter::content(const TReportPage &page, QByteArray &out)
                 // The line origin moves by the rounded step, as the reader applies it.
                 gs.lineX += std::llround((x - gs.lineX) * 100.0) / 100.0;
                 gs.lineY += std::llround((y - gs.lineY) * 100.0) / 100.0;
-                pdfString(out, AnsiCodec::encode(text));
+                out += m_string;
                 out += " Tj\n";
             }
             if (clipped) {

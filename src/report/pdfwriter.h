@@ -46,5 +46,6 @@ private:
     QList<int> m_pages;
     QList<int> m_standardFonts; // object of each of the 12 standard faces used, or 0
     QList<int> m_images;
+    QByteArray m_string; // the text being written, encoded
     bool m_failed = false;
 };

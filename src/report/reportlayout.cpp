@@ -8,6 +8,7 @@
 #include "reportfonts.h"
 #include "reportrows.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 #include <deque>
 #include <optional>
@@ -419,11 +420,12 @@ struct TReportLayout::Impl
 
     // ---- bands ----
 
+    // Most controls hold one line: kept inline, without allocating a list for it.
     struct Placed
     {
         QRectF box;
-        QStringList lines;
-        QList<double> widths;
+        QVarLengthArray<QString, 1> lines;
+        QVarLengthArray<double, 1> widths;
     };
 
     Placed measureControl(const ControlPlan &c, const QVariantList &row, double bandWidth)
@@ -433,10 +435,15 @@ struct TReportLayout::Impl
         p.box = c.box;
         const QString t = text(c, row);
         const bool stretch = ctl.AutoStretch && c.kind != TQRPrintable::Kind::SysData;
-        p.lines = stretch ? wrap(t, c.font, p.box.width()) : QStringList { singleLine(t) };
+        if (stretch) {
+            for (const QString &l : wrap(t, c.font, p.box.width()))
+                p.lines.append(l);
+        } else {
+            p.lines.append(singleLine(t));
+        }
         double widest = 0;
         for (const QString &l : p.lines) {
-            p.widths << fonts->textWidth(c.font, l);
+            p.widths.append(fonts->textWidth(c.font, l));
             widest = std::max(widest, p.widths.last());
         }
         if (ctl.AutoSize && !stretch) {
