@@ -361,6 +361,8 @@ private Q_SLOTS:
         QTest::newRow("three loaded") << QStringList { "Group  1", "Group  2", "Group  3" } << "Group  4";
         QTest::newRow("one deleted before saving")
             << QStringList { "Group  1", "Group  3" } << "Group  4";
+        QTest::newRow("three loaded, the third deleted before a fourth was added")
+            << QStringList { "Group  1", "Group  2", "Group  4" } << "Group  5";
         QTest::newRow("renamed groups") << QStringList { "By customer", "By date" } << "Group  3";
     }
 

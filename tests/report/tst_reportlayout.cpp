@@ -607,6 +607,98 @@ private Q_SLOTS:
         QCOMPARE(layoutTexts(report), QList<QStringList>({ { "Name", "Records: 0" } }));
     }
 
+    // The page as the printer options page sets it: a custom sheet turned to landscape, four
+    // margins and two sides of a wide red page frame, on every page.
+    void pageSettings()
+    {
+        auto ds = plants(10);
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TVRPrinterOptions &o = def.PrinterOptions;
+        PageOptions::selectPaperSize(o, def.Page, PaperSizes::customName());
+        PageOptions::setPageWidthText(o, def.Page, QStringLiteral("100"));
+        PageOptions::setPageLengthText(o, def.Page, QStringLiteral("150,0"));
+        PageOptions::setOrientation(o, def.Page, TQROrientation::Landscape);
+        QCOMPARE(o.PageWidth, QStringLiteral("150,00"));
+        PageOptions::setMarginText(o, def.Page, PageOptions::Margin::Top, QStringLiteral("5"));
+        PageOptions::setMarginText(o, def.Page, PageOptions::Margin::Bottom, QStringLiteral("8"));
+        PageOptions::setMarginText(o, def.Page, PageOptions::Margin::Left, QStringLiteral("12"));
+        PageOptions::setMarginText(o, def.Page, PageOptions::Margin::Right, QStringLiteral("6,5"));
+        def.Page.FrameTop = def.Page.FrameLeft = true;
+        def.Page.FrameColor = Colors::clRed;
+        PageOptions::setFrameWidth(def.Page, 4);
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+
+        const auto mm = [](double v) { return v * 72 / 25.4; };
+        const auto near = [](double a, double b) { return qAbs(a - b) < 0.01; };
+        const double line = 4 * 0.75;
+        TReportLayout layout(report);
+        TReportPage page;
+        int pages = 0;
+        while (layout.nextPage(page)) {
+            ++pages;
+            QVERIFY(near(page.size.width(), mm(150)) && near(page.size.height(), mm(100)));
+            QList<TReportItem> red;
+            for (const TReportItem &item : page.items()) {
+                if (item.type == TReportItem::Line && item.color == Colors::clRed) {
+                    red << item;
+                } else if (item.type == TReportItem::Text) {
+                    QVERIFY2(item.x >= mm(12) - 0.01, qPrintable(page.text(item)));
+                    QVERIFY2(item.y <= mm(100 - 8) && item.y >= mm(5), qPrintable(page.text(item)));
+                }
+            }
+            QCOMPARE(red.size(), 2);
+            const TReportItem &top = red.at(0);
+            QVERIFY(near(top.x, mm(12)) && near(top.y, mm(5) + line / 2) && near(top.lineWidth, line));
+            QVERIFY(near(top.w, mm(150 - 12 - 6.5)) && near(top.h, 0));
+            const TReportItem &left = red.at(1);
+            QVERIFY(near(left.x, mm(12) + line / 2) && near(left.y, mm(5)));
+            QVERIFY(near(left.w, 0) && near(left.h, mm(100 - 5 - 8)));
+        }
+        QVERIFY(pages > 1); // 40 records on a sheet 100 mm long
+    }
+
+    // System data: the report title, the record count, the page number and each record's
+    // number, the last of which the summary shows.
+    void systemData()
+    {
+        auto ds = plants(2);
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.ReportTitle = QStringLiteral("Plants");
+        def.HasTitle = def.HasPageFooter = def.HasSummary = true;
+        int left = 0;
+        for (int data : { vrsd_reportTitle, vrsd_detailCount, vrsd_date, vrsd_time, vrsd_dateTime }) {
+            TVRReportInfoLabel &o = addObject(def.TitleBand, vrrpot_sysdata, left += 130);
+            o.Data = data;
+            o.Caption = QStringLiteral("%1:").arg(data);
+            o.Width = 125;
+        }
+        for (auto [band, data] : { std::pair(&def.PageFooterBand, vrsd_pageNumber),
+                 std::pair(&def.SummaryBand, vrsd_detailNo) }) {
+            TVRReportInfoLabel &o = addObject(*band, vrrpot_sysdata, 0);
+            o.Data = data;
+            o.Caption.clear(); // the leading text
+        }
+        TQuickRep report;
+        ReportGenerator::generateList(def, report);
+        const QStringList texts = layoutTexts(report).first();
+        QCOMPARE(texts.mid(0, 5), QStringList({ "4:Plants", "5:8", "1:2025-01-02", "0:09:30:00",
+                                      "2:2025-01-02T09:30:00" }));
+        QCOMPARE(texts.last(), QStringLiteral("1"));
+        QCOMPARE(texts.at(texts.size() - 2), QStringLiteral("8"));
+
+        // Labels number their records one by one.
+        def.LabelBand.Objects.clear();
+        TVRReportInfoLabel &no = addObject(def.LabelBand, vrrpot_sysdata, 0);
+        no.Data = vrsd_detailNo;
+        no.Caption = QStringLiteral("No. ");
+        ReportGenerator::generateLabels(def, report);
+        QCOMPARE(layoutTexts(report).first(),
+            QStringList({ "No. 1", "No. 2", "No. 3", "No. 4", "No. 5", "No. 6", "No. 7", "No. 8" }));
+    }
+
     // Text the standard faces cannot show is drawn as outlines rather than lost.
     void textBeyondWindows1252()
     {
