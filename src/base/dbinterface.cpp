@@ -1,6 +1,7 @@
 #include "dbinterface.h"
 
 #include "datetext.h"
+#include "editabledataset.h"
 #include "numbertext.h"
 #include "textlist.h"
 
@@ -130,4 +131,11 @@ void TDatabaseEngine::execSqlParams(
     if (!params.isEmpty())
         throw EngineError(QStringLiteral("This database engine takes no statement values"));
     execSql(alias, sql);
+}
+
+std::unique_ptr<TEditableDataset> TDatabaseEngine::openTableForEdit(
+    const QString &alias, const QString &table)
+{
+    Q_UNUSED(alias);
+    throw EngineError(QStringLiteral("Table %1 cannot be edited").arg(table));
 }

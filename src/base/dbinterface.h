@@ -218,6 +218,8 @@ struct TCopyTarget
 // message of at most 128 characters. Returns false to abort.
 using TProgressCallback = std::function<bool(qint16 percent, const QString &message)>;
 
+class TEditableDataset;
+
 // The engine session: aliases, tables and everything opened on them. Failures raise
 // EngineError.
 class TDatabaseEngine
@@ -236,6 +238,10 @@ public:
     virtual QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) = 0;
 
     virtual std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) = 0;
+    // A table opened for changes (editabledataset.h); an empty alias takes a table file by its
+    // full path. The default edits no table.
+    virtual std::unique_ptr<TEditableDataset> openTableForEdit(
+        const QString &alias, const QString &table);
     // An empty alias runs a statement over several aliases (table references ":ALIAS:TABLE").
     virtual std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) = 0;
     // A statement that returns no records.

@@ -72,6 +72,8 @@ public:
 
     virtual QStringList tableNames(bool systemTables) = 0;
     virtual std::unique_ptr<RowCursor> openTable(const QString &table) = 0;
+    // The table opened for changes; the default edits none.
+    virtual std::unique_ptr<TEditableDataset> openTableForEdit(const QString &table);
     // The table's field definitions, raising EngineError when it cannot be opened.
     virtual QList<TFieldDef> tableFields(const QString &table)
     {

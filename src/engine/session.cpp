@@ -7,6 +7,7 @@
 #include "sqliteconnection.h"
 #include "tablecopy.h"
 
+#include "base/editabledataset.h"
 #include "base/sqllexer.h"
 
 #include <QCoreApplication>
@@ -264,6 +265,23 @@ QList<TFieldDef> TEngineSession::fieldDefs(const QString &alias, const QString &
         return conn->tableFields(name);
     }
     return connection(alias)->tableFields(table);
+}
+
+std::unique_ptr<TEditableDataset> EngineConnection::openTableForEdit(const QString &table)
+{
+    throw EngineError(QStringLiteral("Table %1 cannot be edited: only dBase and Paradox tables "
+                                     "can")
+                          .arg(table));
+}
+
+std::unique_ptr<TEditableDataset> TEngineSession::openTableForEdit(
+    const QString &alias, const QString &table)
+{
+    if (alias.isEmpty()) {
+        const auto [conn, name] = tableFile(table);
+        return conn->openTableForEdit(name);
+    }
+    return connection(alias)->openTableForEdit(table);
 }
 
 std::unique_ptr<TDataset> TEngineSession::openTable(const QString &alias, const QString &table)

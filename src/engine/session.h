@@ -72,6 +72,8 @@ public:
     QStringList tableNames(const QString &alias, bool systemTables = false) override;
     QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) override;
     std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) override;
+    std::unique_ptr<TEditableDataset> openTableForEdit(
+        const QString &alias, const QString &table) override;
     std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) override;
     void execSql(const QString &alias, const QStringList &sql) override;
     std::unique_ptr<TDataset> openQueryParams(

@@ -105,6 +105,14 @@ DbfReader::DbfReader(const QString &fileName, const TableReadOptions &options)
     if (!m_file.open(QIODevice::ReadOnly))
         fail(m_file.errorString());
     readHeader(options);
+    // The memo file is opened with the table, so that both are of one version when a change
+    // replaces them later (it leaves open files as they were).
+    const bool memos = std::any_of(m_descs.cbegin(), m_descs.cend(), [](const DbfFieldDescriptor &d) {
+        return d.type == 'M' || d.type == 'B' || d.type == 'G' || d.type == 'P' || d.type == 'W';
+    });
+    if (memos && (QFileInfo::exists(companionFile(fileName, QStringLiteral("DBT")))
+                     || QFileInfo::exists(companionFile(fileName, QStringLiteral("FPT")))))
+        openMemo();
     rewind();
 }
 
@@ -529,40 +537,68 @@ DbfWriter::DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, in
     : TableWriter(fileName)
     , m_level(level == 0 ? 5 : level)
 {
-    if (m_level != 3 && m_level != 4 && m_level != 5 && m_level != 25)
-        fail(QStringLiteral("%1 is not a dBase table level").arg(level));
-    if (fields.isEmpty())
-        fail(QStringLiteral("a table needs at least one field"));
+    checkLevel(level);
     if (fields.size() > 255)
         fail(QStringLiteral("a dBase table holds at most 255 fields"));
     QStringList names;
     for (const TFieldDef &f : fields)
         names.append(dbaseName(f.name));
     names = fitFieldNames(names, 10);
-    for (int i = 0; i < fields.size(); ++i) {
-        const auto desc = TableFieldTypes::toDbase(fields[i], m_level);
+    QList<DbfFieldDescriptor> descs;
+    QList<int> timeTypes;
+    for (const TFieldDef &f : fields) {
+        const auto desc = TableFieldTypes::toDbase(f, m_level);
         if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a dBase level %3 table")
-                     .arg(fields[i].name, fieldTypeWord(fields[i].type))
+                     .arg(f.name, fieldTypeWord(f.type))
                      .arg(m_level));
-        m_descs.append(*desc);
+        descs.append(*desc);
+        timeTypes.append(f.type == ftDate || f.type == ftTime || f.type == ftDateTime ? f.type : 0);
+    }
+    layOut(names, descs, timeTypes);
+}
+
+DbfWriter::DbfWriter(const QString &fileName, const QStringList &names,
+    const QList<DbfFieldDescriptor> &descs, int level)
+    : TableWriter(fileName)
+    , m_level(level == 0 ? 5 : level)
+{
+    checkLevel(level);
+    if (descs.size() > 255 || names.size() != descs.size())
+        fail(QStringLiteral("a dBase table holds at most 255 fields"));
+    QList<int> timeTypes;
+    for (const DbfFieldDescriptor &d : descs)
+        timeTypes.append(d.type == 'D' ? ftDate : 0);
+    layOut(names, descs, timeTypes);
+}
+
+void DbfWriter::checkLevel(int given)
+{
+    if (m_level != 3 && m_level != 4 && m_level != 5 && m_level != 25)
+        fail(QStringLiteral("%1 is not a dBase table level").arg(given));
+}
+
+void DbfWriter::layOut(
+    const QStringList &names, const QList<DbfFieldDescriptor> &descs, const QList<int> &timeTypes)
+{
+    if (descs.isEmpty())
+        fail(QStringLiteral("a table needs at least one field"));
+    for (int i = 0; i < descs.size(); ++i) {
+        const DbfFieldDescriptor &desc = descs[i];
+        m_descs.append(desc);
         m_offsets.append(m_recordLength);
-        m_timeTypes.append(
-            fields[i].type == ftDate || fields[i].type == ftTime || fields[i].type == ftDateTime
-                ? fields[i].type
-                : 0);
-        m_recordLength += desc->length;
-        m_fields.append(
-            TableFieldTypes::fromDbase(names[i], desc->type, desc->length, desc->decimals));
-        m_hasMemo = m_hasMemo || desc->type == 'M' || desc->type == 'B' || desc->type == 'G';
+        m_timeTypes.append(timeTypes[i]);
+        m_recordLength += desc.length;
+        m_fields.append(TableFieldTypes::fromDbase(names[i], desc.type, desc.length, desc.decimals));
+        m_hasMemo = m_hasMemo || desc.type == 'M' || desc.type == 'B' || desc.type == 'G';
     }
     if (m_recordLength > 65535)
         fail(QStringLiteral("the record is longer than 65,535 bytes"));
 
-    m_dbf = std::make_unique<PendingFile>(fileName);
+    m_dbf = std::make_unique<PendingFile>(m_fileName);
     m_dbf->write(header());
     if (m_hasMemo) {
-        m_dbtName = companionFile(fileName, QStringLiteral("DBT"));
+        m_dbtName = companionFile(m_fileName, QStringLiteral("DBT"));
         m_dbt = std::make_unique<PendingFile>(m_dbtName);
         m_dbt->write(QByteArray(kMemoBlock, '\0'));
     }

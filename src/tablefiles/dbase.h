@@ -86,6 +86,10 @@ class DbfWriter : public TableWriter
 public:
     // level: 3, 4, 5 or 25 (0 is 5).
     DbfWriter(const QString &fileName, const QList<TFieldDef> &fields, int level = 5);
+    // A table of these fields exactly as another table has them (a reader's descs()), to write
+    // that table anew.
+    DbfWriter(const QString &fileName, const QStringList &names,
+        const QList<DbfFieldDescriptor> &descs, int level);
     ~DbfWriter() override;
 
     void append(const QVariantList &values) override;
@@ -94,6 +98,9 @@ public:
     const QList<DbfFieldDescriptor> &descs() const { return m_descs; }
 
 private:
+    void checkLevel(int given);
+    void layOut(const QStringList &names, const QList<DbfFieldDescriptor> &descs,
+        const QList<int> &timeTypes);
     QByteArray header() const;
     void encode(int field, const QVariant &value, char *out);
     void encodeNumber(int field, const QVariant &value, char *out);

@@ -33,6 +33,8 @@ public:
     LocalDatabase &operator=(const LocalDatabase &) = delete;
 
     sqlite3 *handle() const { return m_db; }
+    const QString &folder() const { return m_folder; }
+    const TableReadOptions &readOptions() const { return m_options; }
 
     // Tables of other aliases (":ALIAS:TABLE" references); without it they are an error.
     void setForeignTables(std::function<RecordSourceFactory(const LocalTableRef &)> lookup)

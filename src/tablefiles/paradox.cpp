@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -162,10 +163,24 @@ PxReader::PxReader(const QString &fileName)
     if (!m_file.open(QIODevice::ReadOnly))
         fail(m_file.errorString());
     readHeader();
+    // The blob file is opened with the table, so that both are of one version when a change
+    // replaces them later (it leaves open files as they were).
+    const bool blobs = std::any_of(m_descs.cbegin(), m_descs.cend(),
+        [](const PxFieldDescriptor &d) { return TableFieldTypes::isParadoxBlob(d.type); });
+    if (blobs && QFileInfo::exists(companionFile(fileName, QStringLiteral("MB"))))
+        openBlobFile();
     rewind();
 }
 
 PxReader::~PxReader() = default;
+
+void PxReader::openBlobFile() const
+{
+    auto mb = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("MB")));
+    if (!mb->open(QIODevice::ReadOnly))
+        fail(QStringLiteral("its blob file %1 cannot be opened").arg(mb->fileName()));
+    m_mb = std::move(mb);
+}
 
 void PxReader::readHeader()
 {
@@ -182,6 +197,8 @@ void PxReader::readHeader()
     m_firstBlock = BinIo::le16(h + 0x0E);
     const int fieldCount = qint16(BinIo::le16(h + 0x21));
     m_fileVersion = quint8(h[0x39]);
+    m_fileType = fileType;
+    m_autoIncrement = qint32(BinIo::le32(h + 0x49));
     const quint32 encryption = BinIo::le32(h + 0x25);
 
     if ((fileType != 0 && fileType != 2) || m_fileVersion < 3 || m_fileVersion > 12)
@@ -427,12 +444,8 @@ QVariant PxReader::blob(int field, const char *p, int length) const
 
 QByteArray PxReader::mbBytes(quint32 offset, quint32 size, bool graphic) const
 {
-    if (!m_mb) {
-        auto mb = std::make_unique<QFile>(companionFile(fileName(), QStringLiteral("MB")));
-        if (!mb->open(QIODevice::ReadOnly))
-            fail(QStringLiteral("its blob file %1 cannot be opened").arg(mb->fileName()));
-        m_mb = std::move(mb);
-    }
+    if (!m_mb)
+        openBlobFile();
     const qint64 block = offset & 0xFFFFFF00u;
     const int index = int(offset & 0xFF);
     auto damaged
@@ -474,34 +487,65 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
     : TableWriter(fileName)
     , m_level(level == 0 ? 7 : level)
 {
-    if (m_level != 3 && m_level != 4 && m_level != 5 && m_level != 7)
-        fail(QStringLiteral("%1 is not a Paradox table level").arg(level));
-    if (fields.isEmpty())
-        fail(QStringLiteral("a table needs at least one field"));
+    checkLevel(level);
     if (fields.size() > 255)
         fail(QStringLiteral("a Paradox table holds at most 255 fields"));
     QStringList names;
     for (const TFieldDef &f : fields)
         names.append(f.name);
     names = fitFieldNames(names, 25);
-    bool blobs = false;
     for (int i = 0; i < fields.size(); ++i) {
         const auto desc = TableFieldTypes::toParadox(fields[i], m_level);
         if (!desc)
             fail(QStringLiteral("field %1 of type %2 cannot be stored in a Paradox level %3 table")
                      .arg(fields[i].name, fieldTypeWord(fields[i].type))
                      .arg(m_level));
-        if (!AnsiCodec::canEncode(names[i]) || names[i].isEmpty())
-            fail(QStringLiteral("field name \"%1\" cannot be stored in a Paradox table")
-                     .arg(names[i]));
-        m_descs.append(*desc);
-        m_offsets.append(m_recordSize);
-        m_sourceTypes.append(fields[i].type);
-        m_names.append(AnsiCodec::encode(names[i]));
-        m_recordSize += TableFieldTypes::paradoxLength(*desc);
-        m_fields.append(*TableFieldTypes::fromParadox(names[i], desc->type, desc->size));
-        blobs = blobs || TableFieldTypes::isParadoxBlob(desc->type);
+        addField(names[i], *desc, fields[i].type);
     }
+    layOut();
+}
+
+PxWriter::PxWriter(const QString &fileName, const QStringList &names,
+    const QList<PxFieldDescriptor> &descs, int level)
+    : TableWriter(fileName)
+    , m_level(level == 0 ? 7 : level)
+{
+    checkLevel(level);
+    if (descs.size() > 255 || names.size() != descs.size())
+        fail(QStringLiteral("a Paradox table holds at most 255 fields"));
+    for (int i = 0; i < descs.size(); ++i) {
+        const auto def = TableFieldTypes::fromParadox(names[i], descs[i].type, descs[i].size);
+        if (!def)
+            fail(QStringLiteral("field %1 has the unknown type %2").arg(names[i]).arg(descs[i].type));
+        addField(names[i], descs[i], def->type);
+    }
+    layOut();
+}
+
+void PxWriter::checkLevel(int given)
+{
+    if (m_level != 3 && m_level != 4 && m_level != 5 && m_level != 7)
+        fail(QStringLiteral("%1 is not a Paradox table level").arg(given));
+}
+
+void PxWriter::addField(const QString &name, const PxFieldDescriptor &desc, int sourceType)
+{
+    if (!AnsiCodec::canEncode(name) || name.isEmpty())
+        fail(QStringLiteral("field name \"%1\" cannot be stored in a Paradox table").arg(name));
+    m_descs.append(desc);
+    m_offsets.append(m_recordSize);
+    m_sourceTypes.append(sourceType);
+    m_names.append(AnsiCodec::encode(name));
+    m_recordSize += TableFieldTypes::paradoxLength(desc);
+    m_fields.append(*TableFieldTypes::fromParadox(name, desc.type, desc.size));
+}
+
+void PxWriter::layOut()
+{
+    if (m_descs.isEmpty())
+        fail(QStringLiteral("a table needs at least one field"));
+    const bool blobs = std::any_of(m_descs.cbegin(), m_descs.cend(),
+        [](const PxFieldDescriptor &d) { return TableFieldTypes::isParadoxBlob(d.type); });
     const QList<int> sizes = m_level >= 4 ? QList<int> { 2, 4, 8, 16, 32 } : QList<int> { 2, 4 };
     for (int kb : sizes) {
         if (kb < (m_level >= 5 ? 4 : 2))
@@ -521,10 +565,10 @@ PxWriter::PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int 
         fail(QStringLiteral("the field list is too long"));
     m_block = QByteArray(m_blockSize, '\0');
 
-    m_db = std::make_unique<PendingFile>(fileName);
+    m_db = std::make_unique<PendingFile>(m_fileName);
     m_db->write(QByteArray(m_headerSize, '\0'));
     if (blobs) {
-        m_mbName = companionFile(fileName, QStringLiteral("MB"));
+        m_mbName = companionFile(m_fileName, QStringLiteral("MB"));
         m_mb = std::make_unique<PendingFile>(m_mbName);
         QByteArray mbHead(kMbBlock, '\0');
         char *m = mbHead.data();

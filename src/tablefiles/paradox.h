@@ -26,12 +26,17 @@ public:
     int fileVersion() const { return m_fileVersion; }
     int codePage() const { return m_codePage; }
     int blockSize() const { return m_blockSize; }
+    // 0: keyed (records kept in the order of a primary index, the .PX file); 2: not keyed.
+    int fileType() const { return m_fileType; }
+    // The last number an auto-increment field was given, as the header keeps it.
+    qint32 autoIncrement() const { return m_autoIncrement; }
 
 private:
     void readHeader();
     bool loadBlock(quint16 block);
     QVariant blob(int field, const char *p, int length) const;
     QByteArray mbBytes(quint32 offset, quint32 size, bool graphic) const;
+    void openBlobFile() const;
 
     mutable QFile m_file;
     std::unique_ptr<CodePage> m_codec;
@@ -43,6 +48,8 @@ private:
     int m_blockSize = 0;
     int m_fileVersion = 0;
     int m_codePage = 0;
+    int m_fileType = 0;
+    qint32 m_autoIncrement = 0;
     quint16 m_firstBlock = 0;
     quint16 m_fileBlocks = 0;
     qint64 m_physicalBlocks = 0;
@@ -62,14 +69,23 @@ class PxWriter : public TableWriter
 public:
     // level: 3, 4, 5 or 7 (0 is 7).
     PxWriter(const QString &fileName, const QList<TFieldDef> &fields, int level = 7);
+    // A table of these fields exactly as another table has them (a reader's descs()), to write
+    // that table anew.
+    PxWriter(const QString &fileName, const QStringList &names,
+        const QList<PxFieldDescriptor> &descs, int level);
     ~PxWriter() override;
 
     void append(const QVariantList &values) override;
     void finish() override;
 
     const QList<PxFieldDescriptor> &descs() const { return m_descs; }
+    // The auto-increment number to go on from: the header keeps the highest written or this.
+    void setAutoIncrement(qint32 last) { m_autoInc = qMax(m_autoInc, last); }
 
 private:
+    void checkLevel(int given);
+    void addField(const QString &name, const PxFieldDescriptor &desc, int sourceType);
+    void layOut();
     QByteArray header() const;
     int tableNameLength() const { return m_level >= 7 ? 261 : 79; }
     int headerLength() const;

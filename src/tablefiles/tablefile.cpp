@@ -3,6 +3,7 @@
 #include "asciitable.h"
 #include "dbase.h"
 #include "paradox.h"
+#include "tablechange.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -23,6 +24,13 @@ std::optional<TableFormat> tableFormatOf(const QString &fileName)
 }
 
 std::unique_ptr<TableReader> openTableFile(const QString &fileName, const TableReadOptions &options)
+{
+    // A change a crash interrupted is finished first, and a table opens with its memo file.
+    return TableChanges::openLocked(fileName, [&] { return openTableFileAsItIs(fileName, options); });
+}
+
+std::unique_ptr<TableReader> openTableFileAsItIs(
+    const QString &fileName, const TableReadOptions &options)
 {
     switch (tableFormatOf(fileName).value_or(TableFormat::Ascii)) {
     case TableFormat::DBase:

@@ -82,8 +82,12 @@ struct TableReadOptions
     QString codePage;
 };
 
-// Opens a table file by its extension (.DBF, .DB, .TXT or .ASC).
+// Opens a table file by its extension (.DBF, .DB, .TXT or .ASC), after finishing a change to
+// it that was interrupted (tablechange.h).
 std::unique_ptr<TableReader> openTableFile(
+    const QString &fileName, const TableReadOptions &options = {});
+// The same without looking for an interrupted change.
+std::unique_ptr<TableReader> openTableFileAsItIs(
     const QString &fileName, const TableReadOptions &options = {});
 
 class TableWriter

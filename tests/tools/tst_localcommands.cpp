@@ -222,9 +222,9 @@ private Q_SLOTS:
         QTest::addRow("syntax error on a folder alias")
             << onFolder + QStringList { "selec 1" } << "near \"selec\": syntax error"
             << "";
-        QTest::addRow("a change on a folder alias")
-            << onFolder + QStringList { "DELETE FROM CUSTOMER" }
-            << "Only SELECT statements run on table files"
+        QTest::addRow("a table dropped on a folder alias")
+            << onFolder + QStringList { "DROP TABLE CUSTOMER" }
+            << "Only SELECT, INSERT, UPDATE and DELETE statements run on table files"
             << "";
         QTest::addRow("a second statement on a folder alias")
             << onFolder + QStringList { "SELECT 1 FROM CUSTOMER; DELETE FROM CUSTOMER" }

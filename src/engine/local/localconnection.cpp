@@ -6,6 +6,8 @@
 #include "engine/tablecopy.h"
 #include "tablefiles/codepage.h"
 #include "tablefiles/dbase.h"
+#include "tablefiles/localchange.h"
+#include "localtabledataset.h"
 #include "tablefiles/paradox.h"
 
 #include "base/sqllexer.h"
@@ -250,6 +252,11 @@ std::unique_ptr<RowCursor> LocalFolderConnection::openTable(const QString &table
     return std::make_unique<ReaderCursor>(openTableFile(tableFile(table), m_options));
 }
 
+std::unique_ptr<TEditableDataset> LocalFolderConnection::openTableForEdit(const QString &table)
+{
+    return std::make_unique<TLocalTableDataset>(tableFile(table), m_options);
+}
+
 QList<TFieldDef> LocalFolderConnection::tableFields(const QString &table)
 {
     return openTableFile(tableFile(table), m_options)->fields();
@@ -292,23 +299,38 @@ qint64 LocalFolderConnection::queryCount(const QString &sql)
 
 void LocalFolderConnection::exec(const QString &sql)
 {
-    // Table files are read only: say which statement was refused, and leave a statement that
-    // is no known one to SQLite, whose message names the syntax error.
+    execParams(sql, {});
+}
+
+void LocalFolderConnection::execParams(const QString &sql, const QVariantList &params)
+{
+    // Records change; tables are neither made nor dropped by statements (a copy makes them).
+    // A statement that is no known one goes to SQLite, whose message names the syntax error.
     const QList<SqlToken> tokens = SqlLexer::tokenize(sql, SqlDialect::local());
     if (SqlLexer::hasSecondStatement(tokens))
         throw EngineError(QStringLiteral("A query holds one statement only"));
-    static const QStringList changes { "INSERT", "UPDATE", "DELETE", "REPLACE", "MERGE", "UPSERT",
-        "CREATE", "DROP", "ALTER", "TRUNCATE", "RENAME", "GRANT", "REVOKE", "ATTACH", "DETACH",
-        "PRAGMA", "VACUUM", "REINDEX", "ANALYZE", "BEGIN", "COMMIT", "END", "ROLLBACK",
-        "SAVEPOINT", "RELEASE", "SET", "COPY", "CALL", "EXEC", "EXECUTE" };
+    if (const auto change = parseLocalChange(SqlText::trimStatement(sql))) {
+        LocalDatabase db(m_folder, m_options);
+        if (m_foreign)
+            db.setForeignTables(m_foreign);
+        runLocalChange(db, *change, params);
+        return;
+    }
+    static const QStringList refused { "REPLACE", "MERGE", "UPSERT", "CREATE", "DROP", "ALTER",
+        "TRUNCATE", "RENAME", "GRANT", "REVOKE", "ATTACH", "DETACH", "PRAGMA", "VACUUM",
+        "REINDEX", "ANALYZE", "BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "SET",
+        "COPY", "CALL", "EXEC", "EXECUTE", "INSERT", "UPDATE", "DELETE" };
     const QStringList words = SqlLexer::topLevelWords(tokens, 64);
     const bool change = !words.isEmpty()
-        && (changes.contains(words.first())
-            || (words.first() == u"WITH" && std::any_of(words.cbegin(), words.cend(), [](const QString &w) {
-                   return changes.contains(w);
-               })));
+        && (refused.contains(words.first())
+            || (words.first() == u"WITH"
+                && std::any_of(words.cbegin(), words.cend(),
+                    [](const QString &w) { return refused.contains(w); })));
     if (change)
-        throw EngineError(QStringLiteral("Only SELECT statements run on table files"));
+        throw EngineError(
+            QStringLiteral("Only SELECT, INSERT, UPDATE and DELETE statements run on table files"));
+    if (!params.isEmpty())
+        throw EngineError(QStringLiteral("A query on table files takes no statement values"));
     openQuery(sql);
 }
 

@@ -18,11 +18,16 @@ public:
 
     QStringList tableNames(bool systemTables) override;
     std::unique_ptr<RowCursor> openTable(const QString &table) override;
+    // A dBase or Paradox table of the folder, its records changed one post at a time.
+    std::unique_ptr<TEditableDataset> openTableForEdit(const QString &table) override;
     QList<TFieldDef> tableFields(const QString &table) override;
     std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;
+    // SELECT, and INSERT, UPDATE and DELETE on a dBase or Paradox table of the folder, each
+    // one transaction (tablefiles/localchange.h).
     void exec(const QString &sql) override;
+    void execParams(const QString &sql, const QVariantList &params) override;
     // A new Paradox table (a .DBF name: a dBase table), replacing one of that name.
     std::unique_ptr<TableSink> createTable(
         const QString &table, const QList<TFieldDef> &fields) override;
