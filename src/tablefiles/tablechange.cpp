@@ -271,7 +271,7 @@ void TableChange::commit()
 {
     if (m_committed)
         failWith(m_file, QStringLiteral("the change is already made"));
-    if (isEmpty() && m_expected.isEmpty()) {
+    if (isEmpty()) {
         m_committed = true;
         return;
     }

@@ -13,7 +13,8 @@ TLocalTableDataset::TLocalTableDataset(QString fileName, TableReadOptions option
 QList<TDatasetField> TLocalTableDataset::readFields()
 {
     QList<TDatasetField> fields;
-    for (const TFieldDef &def : openTableFile(m_file, m_options)->fields())
+    const std::unique_ptr<TableReader> reader = openTableFile(m_file, m_options);
+    for (const TFieldDef &def : reader->fields())
         fields.append(FieldTypes::displayField(def));
     return fields;
 }
