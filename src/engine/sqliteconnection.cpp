@@ -316,7 +316,10 @@ std::shared_ptr<SqliteConnection> SqliteConnection::temporary()
 
 void SqliteConnection::open(const QString &path, int flags)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    // A connection serves one thread at a time: SQLite's lock around every call of a row's
+    // column reads costs more than reading the column.
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, flags | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
         const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
         sqlite3_close(m_db);
         m_db = nullptr;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -78,6 +79,14 @@ QString fieldTime(const QVariant &v)
     if (v.metaType().id() == QMetaType::QDateTime)
         return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss.zzz");
     return v.toString();
+}
+
+// A double's shortest digits that read back as it, in plain decimal form.
+QByteArray shortestFixed(double d)
+{
+    char buf[400]; // the longest fixed form of a double: 309 digits and a sign
+    const auto end = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+    return QByteArray(buf, end.ptr - buf);
 }
 
 // A dBase field name holds letters, digits and "_": accents go, anything else becomes "_".
@@ -672,6 +681,24 @@ QByteArray DbfWriter::text(int field, const QVariant &value) const
     return AnsiCodec::encode(s);
 }
 
+// A text of plain ASCII that fits straight into its field: the code page would map it to the
+// same bytes, through two passes and a copy.
+bool DbfWriter::writeAsciiText(const QVariant &value, int length, char *out)
+{
+    if (value.metaType().id() != QMetaType::QString)
+        return false;
+    const QString text = value.toString();
+    if (text.size() > length)
+        return false;
+    const ushort *s = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (s[i] >= 0x80)
+            return false;
+        out[i] = char(s[i]);
+    }
+    return true;
+}
+
 // A time or date-time text of an SQL source straight into its text field: a date-time built
 // per value costs more than the rest of the record.
 bool DbfWriter::writeTimeText(int field, const QVariant &value, char *out) const
@@ -698,6 +725,8 @@ void DbfWriter::encode(int field, const QVariant &value, char *out)
     if (value.isNull())
         return;
     if (desc.type == 'C' && m_timeTypes[field] && writeTimeText(field, value, out))
+        return;
+    if (desc.type == 'C' && !m_timeTypes[field] && writeAsciiText(value, desc.length, out))
         return;
     const QVariant v = TableFieldTypes::timeFromText(value, m_timeTypes[field]);
     if (TableFieldTypes::isBeforeYearOne(v))
@@ -770,7 +799,7 @@ void DbfWriter::encodeNumber(int field, const QVariant &value, char *out)
         if (desc.decimals == 0 && d == std::floor(d) && std::fabs(d) < 1e18)
             t = QByteArray::number(qint64(d));
         else
-            t = QByteArray::number(d, 'f', QLocale::FloatingPointShortest); // no exponent
+            t = shortestFixed(d); // no exponent
         if (desc.decimals == 0 && t.contains('.'))
             failValue(
                 field, QStringLiteral("%1 is not a whole number").arg(QString::fromLatin1(t)));

@@ -107,6 +107,7 @@ private:
     QByteArray text(int field, const QVariant &value) const;
     quint32 writeMemo(const QByteArray &data);
     bool writeTimeText(int field, const QVariant &value, char *out) const;
+    static bool writeAsciiText(const QVariant &value, int length, char *out);
     void flush();
 
     int m_level;

@@ -252,7 +252,9 @@ LocalDatabase::LocalDatabase(QString folder, TableReadOptions options)
     : m_folder(std::move(folder))
     , m_options(std::move(options))
 {
-    if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+    // One thread at a time, as every connection of the engine: no lock around each call.
+    if (sqlite3_open_v2(":memory:", &m_db,
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
         != SQLITE_OK)
         throw EngineError(QStringLiteral("Cannot open the local SQL engine"));
     sqlite3_create_module_v2(m_db, kModule, &SourceModule::module(), this, nullptr);
