@@ -81,6 +81,15 @@ QVariant TEditableDataset::value(int field) const
     return m_records[m_current].values.value(column(field));
 }
 
+QVariant TEditableDataset::recordValue(qint64 record, int field) const
+{
+    if (field < 0 || field >= m_fields.size() || record < 0 || record >= m_records.size())
+        return {};
+    if (m_state == State::Edit && record == m_current)
+        return m_buffer.value(column(field));
+    return m_records[record].values.value(column(field));
+}
+
 void TEditableDataset::setFieldIndex(int field, int index)
 {
     if (field < 0 || field >= m_fields.size())

@@ -49,6 +49,9 @@ public:
     void prior();
     void last();
     bool bof() const { return m_current <= 0; }
+    // A field of any record without moving (grids read rows so); the record being edited
+    // shows its pending values. Null beyond the records.
+    QVariant recordValue(qint64 record, int field) const;
     // The first record from the first on whose field holds the value (texts without regard to
     // case when asked); false, staying where it was, when none does.
     bool locate(const QString &field, const QVariant &value, bool ignoreCase = false);
