@@ -171,6 +171,7 @@ TFStoreMain::TFStoreMain(const TStorageEnvironment &environment, TFstoreDM3 &dm,
     connect(DBGrid2, &QAbstractItemView::doubleClicked, this, [this] { DBGrid2DblClick(); });
 
     setFixedWidth(width);
+    registerLanguage(this);
     FormCreate();
 }
 

@@ -230,6 +230,7 @@ TFStore2::TFStore2(QWidget *parent)
     column->addLayout(rightAligned({ BitBtn1 }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     resize(420, 420);
+    registerLanguage(this);
 }
 
 TFStore6::TFStore6(QWidget *parent)
@@ -248,6 +249,7 @@ TFStore6::TFStore6(QWidget *parent)
     column->addLayout(rightAligned({ BitBtn1 }));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     resize(420, 300);
+    registerLanguage(this);
 }
 
 TStoreChooser::TStoreChooser(const QString &objectName, const QString &caption,
@@ -280,6 +282,7 @@ TStoreChooser::TStoreChooser(const QString &objectName, const QString &caption,
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     BitBtn1->setDefault(true);
     resize(360, 320);
+    registerLanguage(this);
 }
 
 void TStoreChooser::DBGrid1DblClick()

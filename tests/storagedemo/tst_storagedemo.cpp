@@ -223,11 +223,18 @@ private Q_SLOTS:
             QString::fromLatin1(QByteArray("Orders").toHex()) + u'|' + QString::fromLatin1(QByteArray("simple1.DML").toHex()) + u"|BLOB|BLOB" }));
 #endif
 
+        // A name longer than the field: the post fails, and so with the table gone.
+        m_prompt.inputs.enqueue(QString(41, u'n'));
+        w.VRZT1SaveQuery(w.VRZT1, model, "simple1.DML", queryFile(), "Long");
+        QCOMPARE(m_prompt.messages().size(), 1);
+        QVERIFY2(m_prompt.messages().first().contains(u"40"), qPrintable(m_prompt.messages().first()));
+        QCOMPARE(t.state(), TEditableDataset::State::Browse);
+        QCOMPARE(t.recordCount(), 2);
         // The table gone from under the demo: the post fails.
         QVERIFY(QFile::remove(QDir(folder()).filePath("VRZTUserStorage.db")));
         m_prompt.inputs.enqueue(QStringLiteral("Lost"));
         w.VRZT1SaveQuery(w.VRZT1, model, "simple1.DML", queryFile(), "Lost");
-        QCOMPARE(m_prompt.messages().size(), 1);
+        QCOMPARE(m_prompt.messages().size(), 2);
         QCOMPARE(t.state(), TEditableDataset::State::Browse);
         QCOMPARE(t.recordCount(), 2);
     }
@@ -272,6 +279,15 @@ private Q_SLOTS:
         QCOMPARE(model, stored);
         QCOMPARE(modelName, QStringLiteral("mine.DML"));
         QCOMPARE(m_shown, QStringList({ "FStore4", "FStore4", "FStore5", "FStore5" }));
+
+        // The component's events are these handlers.
+        m_answers.enqueue(QDialog::Accepted);
+        query.clear();
+        w.VRZT1->OnLoadQuery(w.VRZT1, query, queryName, check, model, modelName);
+        QCOMPARE(query, queryFile());
+        m_prompt.inputs.enqueue(QStringLiteral("Q2"));
+        w.VRZT1->OnSaveQuery(w.VRZT1, model, modelName, query, queryName);
+        QCOMPARE(demo->dataModule().TblUserStorage().recordCount(), 2);
     }
 
     // A double click runs the builder on the stored texts and empties the lists afterwards.
