@@ -280,6 +280,8 @@ TStoreChooser::TStoreChooser(const QString &objectName, const QString &caption,
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] { DBGrid1DblClick(); });
+    // Enter in the grid chooses as OK does: the grid takes the key before the default button.
+    connect(DBGrid1, &QAbstractItemView::activated, this, &QDialog::accept);
     BitBtn1->setDefault(true);
     resize(360, 320);
     registerLanguage(this);
