@@ -5,6 +5,7 @@
 #include "storagedemo/fstoremain.h"
 #include "modeler/vrztcomp.h"
 #include "querymodel/modelfile.h"
+#include "querymodel/queryfile.h"
 #include "scriptedprompt.h"
 #include "storagedemo/storagedemo.h"
 #include "thirdparty.h"
@@ -47,7 +48,7 @@ class TestStorageDemo : public QObject
     QString folder() const { return m_dir.filePath(QStringLiteral("program")); }
 
     // A demo over fresh copies of the tables the build makes.
-    std::unique_ptr<TStorageDemo> makeDemo()
+    std::unique_ptr<TStorageDemo> makeDemo(bool realBuilder = false)
     {
         QDir(folder()).removeRecursively();
         QDir().mkpath(folder());
@@ -63,13 +64,20 @@ class TestStorageDemo : public QObject
         TStorageEnvironment env;
         env.modeler.prompt = &m_prompt;
         env.modeler.engine = m_session.get();
+        env.modeler.folders = ProfileFolders { m_dir.path(), m_dir.path(), true };
+        env.modeler.programDir = folder();
         env.folder = folder();
         env.showModal = [this](QDialog &d) {
             m_shown << d.objectName();
             return m_answers.isEmpty() ? int(QDialog::Rejected) : m_answers.dequeue();
         };
-        env.execute = [this](TVRZT &c) {
+        env.execute = [this, realBuilder](TVRZT &c) {
             m_runs.append({ c.PreloadedTStringsModel, c.PreloadedTStringsQuery });
+            if (realBuilder) {
+                // Modeless, so that the test drives the builder's window.
+                c.ModalRun = false;
+                c.Execute();
+            }
         };
         return std::make_unique<TStorageDemo>(env);
     }
@@ -315,6 +323,61 @@ private Q_SLOTS:
         QVERIFY(w.VRZT1->PreloadedTStringsQuery.isEmpty());
         w.Button1Click();
         QCOMPARE(m_runs.size(), 3);
+    }
+
+    // The real builder in user mode: its open, save and load commands reach the tables through
+    // the events, and a stored query reopens with its own stored model.
+    void builderStoresAndReloads()
+    {
+        auto demo = makeDemo(true);
+        TFStoreMain &w = demo->main();
+        m_prompt.files.enqueue({ kModels + u"/simple1.DML" });
+        w.Button2Click();
+        w.Button1Click();
+        QPointer<TFDataModeler> builder = w.VRZT1->window();
+        QVERIFY(builder);
+        QCOMPARE(builder->model().Mode, ztmm_user);
+        m_answers.enqueue(QDialog::Accepted);
+        builder->openModel();
+        QCOMPARE(m_shown, QStringList({ "FStore4" }));
+        QCOMPARE(builder->model().ModelFileName, QStringLiteral("simple1.DML"));
+        TDataModel reference(m_prompt);
+        ReadModel(reference, modelFile(), QStringLiteral("simple1.DML"));
+        QCOMPARE(builder->model().Tables.size(), reference.Tables.size());
+        QVERIFY(ReadQuery(builder->model(), queryFile(), false));
+        QVERIFY(builder->model().Query.columnCount() > 0);
+        // Compared with one date, which the query file holds.
+        const QDateTime when(QDate(2024, 1, 1), QTime(12, 0));
+        const QStringList query = WriteQuery(builder->model(), when);
+
+        m_prompt.inputs.enqueue(QStringLiteral("Mine"));
+        builder->saveQuery();
+        // Loading it back through the builder: the stored model comes with it, not the one
+        // of the models table.
+        TEditableDataset &models = demo->dataModule().Tblmodels();
+        models.edit();
+        models.setValue("ModelText", QStringLiteral("V 2.02a\r\n"));
+        models.post();
+        builder->model().Clear();
+        m_answers.enqueue(QDialog::Accepted);
+        builder->loadQuery();
+        QCOMPARE(m_shown, QStringList({ "FStore4", "FStore5" }));
+        QCOMPARE(builder->model().Tables.size(), reference.Tables.size());
+        QCOMPARE(builder->model().Query.QueryFileName, QStringLiteral("Mine"));
+        QCOMPARE(WriteQuery(builder->model(), when), query);
+        builder->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!builder);
+        TEditableDataset &user = demo->dataModule().TblUserStorage();
+        QCOMPARE(user.recordCount(), 1);
+        QCOMPARE(TFstoreDM3::text(user, "ModelName"), QStringLiteral("simple1.DML"));
+        TDataModel stored(m_prompt);
+        ReadModel(stored, TFstoreDM3::lines(user, "Modeltext"));
+        stored.ModelFileName = TFstoreDM3::text(user, "ModelName");
+        QVERIFY(ReadQuery(stored, TFstoreDM3::lines(user, "QueryText"), false));
+        QCOMPARE(WriteQuery(stored, when), query);
+
+        QVERIFY(m_prompt.messages().isEmpty());
     }
 
     void infoWindows()
