@@ -222,6 +222,9 @@ public:
 
     void put(const char *bytes, qsizetype size)
     {
+        // An empty value's view may carry no pointer at all, which memcpy must not be given.
+        if (size <= 0)
+            return;
         if (m_used + size > kBuffer) {
             flush();
             if (size > kBuffer) {
