@@ -205,6 +205,21 @@ void TFStoreMain::FormResize()
         move((screen->geometry().width() - width()) / 2, (screen->geometry().height() - height()) / 2);
 }
 
+void TFStoreMain::done(int result)
+{
+    for (TEditableDataset *t : { &m_dm.Tblmodels(), &m_dm.TblUserStorage() }) {
+        try {
+            t->post();
+        } catch (const EngineError &e) {
+            m_env.prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+            t->cancel();
+        }
+    }
+    m_dm.modelsView().reset();
+    m_dm.userView().reset();
+    QDialog::done(result);
+}
+
 void TFStoreMain::SpeedButton1Click()
 {
     setHeight(kTallHeight);

@@ -63,6 +63,9 @@ public:
     void VRZT1SaveQuery(TVRZT *sender, const QStringList &model, const QString &modelName,
         const QStringList &query, const QString &queryName);
 
+    // Closing posts a change left pending in a grid; one that fails is shown and dropped.
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 

@@ -126,6 +126,30 @@ TStoreNavigator::TStoreNavigator(TEditableTableModel &model, TPrompt &prompt, QW
         row->addWidget(b);
         m_buttons[i] = b;
     }
+    connect(&model, &TEditableTableModel::currentChanged, this, [this] { updateButtons(); });
+    connect(&model, &QAbstractItemModel::modelReset, this, [this] { updateButtons(); });
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this] { updateButtons(); });
+    updateButtons();
+}
+
+void TStoreNavigator::updateButtons()
+{
+    TEditableDataset &t = m_model.dataset();
+    const bool active = t.isActive();
+    const bool changing = t.state() == TEditableDataset::State::Edit
+        || t.state() == TEditableDataset::State::Insert;
+    const qint64 n = t.recordCount();
+    const qint64 at = t.recordNumber();
+    const bool notFirst = active && n > 0 && at > 0;
+    const bool notLast = active && n > 0 && at >= 0 && at < n - 1;
+    m_buttons[nbFirst]->setEnabled(notFirst);
+    m_buttons[nbPrior]->setEnabled(notFirst);
+    m_buttons[nbNext]->setEnabled(notLast);
+    m_buttons[nbLast]->setEnabled(notLast);
+    m_buttons[nbEdit]->setEnabled(active && !changing && n > 0);
+    m_buttons[nbPost]->setEnabled(changing);
+    m_buttons[nbCancel]->setEnabled(changing);
+    m_buttons[nbRefresh]->setEnabled(active);
 }
 
 void TStoreNavigator::click(Button b)

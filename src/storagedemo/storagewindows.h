@@ -69,6 +69,10 @@ public:
     void click(Button b);
 
 private:
+    // Each button is enabled when it would do something: moves away from the ends, edit in
+    // browsing, post and cancel while a change is pending.
+    void updateButtons();
+
     TEditableTableModel &m_model;
     TPrompt &m_prompt;
     QToolButton *m_buttons[nbCount] {};

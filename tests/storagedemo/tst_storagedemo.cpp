@@ -470,12 +470,24 @@ private Q_SLOTS:
         w.DBGrid2->setCurrentIndex(w.DBGrid2->model()->index(2, 0));
         QCOMPARE(t.recordNumber(), 2);
         QCOMPARE(TFstoreDM3::text(t, "QueryName"), QStringLiteral("Q2"));
+        QVERIFY(!w.DBNavigator2->button(TStoreNavigator::nbNext)->isEnabled());
+        QVERIFY(w.DBNavigator2->button(TStoreNavigator::nbPrior)->isEnabled());
+        QVERIFY(!w.DBNavigator2->button(TStoreNavigator::nbPost)->isEnabled());
         QVERIFY(w.DBGrid2->model()->setData(w.DBGrid2->model()->index(2, 0), QStringLiteral("Renamed")));
         QCOMPARE(t.state(), TEditableDataset::State::Edit);
+        QVERIFY(w.DBNavigator2->button(TStoreNavigator::nbPost)->isEnabled());
+        QVERIFY(!w.DBNavigator2->button(TStoreNavigator::nbEdit)->isEnabled());
         w.DBNavigator2->click(TStoreNavigator::nbPost);
+        QCOMPARE(t.state(), TEditableDataset::State::Browse);
+        QVERIFY(!w.DBNavigator2->button(TStoreNavigator::nbPost)->isEnabled());
+
+        // A change left pending is posted when the window closes.
+        QVERIFY(w.DBGrid2->model()->setData(w.DBGrid2->model()->index(0, 0), QStringLiteral("Closed")));
+        w.BitBtn1->click();
         QCOMPARE(t.state(), TEditableDataset::State::Browse);
         auto again = m_session->openTableForEdit(QString(), QDir(folder()).filePath("VRZTUserStorage.db"));
         QVERIFY(again->locate("QueryName", QStringLiteral("Renamed")));
+        QVERIFY(again->locate("QueryName", QStringLiteral("Closed")));
         QVERIFY(m_prompt.messages().isEmpty());
     }
 };
