@@ -1,6 +1,7 @@
 #include "fileexport.h"
 
 #include "bytecodec.h"
+#include "exportchecks.h"
 #include "exportfields.h"
 #include "exportrules.h"
 #include "sqlscript.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-const QString kWarning = QStringLiteral("Warning !");
-
 // The parts of one file destination the common writing loop calls.
 class RecordFile
 {
@@ -28,42 +27,6 @@ public:
     virtual qint64 unmapped() const = 0;
     virtual int codePage() const = 0;
 };
-
-TDataset &sourceOf(const ExportJob &job)
-{
-    if (!job.source || !job.source->isActive())
-        throw ExportError(
-            QStringLiteral("Dataset must be active and have at least 1 record to process !"));
-    return *job.source;
-}
-
-// The replace question; false when the user says No.
-bool confirmReplace(TPrompt &prompt, const QString &path, const QString &what)
-{
-    if (!QFileInfo::exists(path))
-        return true;
-    const QString text = QStringLiteral("Destination %1 exists, it will be REPLACED !\n\rErase "
-                                        "destination %1 ?")
-                             .arg(what);
-    return prompt.ask(text, kWarning, TPrompt::Buttons(TPrompt::Yes) | TPrompt::No, TPrompt::No,
-               TPrompt::Icon::Warning)
-        == TPrompt::Yes;
-}
-
-QString shown(const QString &path)
-{
-    return QDir::toNativeSeparators(path);
-}
-
-// What the end-of-transfer message says of the files after an abort or a failure.
-QString partialNote(const QString &kept, const QString &path, bool existed)
-{
-    const QString rest = existed ? QStringLiteral(" %1 was left as it was.").arg(shown(path))
-                                 : QStringLiteral(" %1 was not written.").arg(shown(path));
-    if (kept.isEmpty())
-        return QStringLiteral("Nothing was kept.") + rest;
-    return QStringLiteral("The records written so far are in %1.").arg(shown(kept)) + rest;
-}
 
 QString unmappedNote(qint64 count, int codePage)
 {

@@ -1,5 +1,7 @@
 #include "tableexport.h"
 
+#include "exportchecks.h"
+
 #include "base/dbinterface.h"
 #include "base/prompt.h"
 #include "engine/enginedataset.h"
@@ -35,9 +37,7 @@ const QString kNothingKept = QStringLiteral("Nothing was kept: the destination t
 TCopyRequest tableCopyRequest(
     TDatabaseEngine &engine, const ExportJob &job, const TableDestination &d)
 {
-    if (!job.source || !job.source->isActive())
-        throw ExportError(
-            QStringLiteral("Dataset must be active and have at least 1 record to process !"));
+    sourceOf(job);
     TCopyRequest request;
     request.kind = kindOf(d.type);
     if (d.type == Destination::SqlDatabase) {
