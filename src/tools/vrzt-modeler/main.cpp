@@ -1,5 +1,6 @@
 #include "base/qtmessages.h"
 #include "engine/local/opensession.h"
+#include "exportui/vrxfer.h"
 #include "modeler/fdatamodeler.h"
 #include "modeler/modelerarguments.h"
 #include "ui/qtprompt.h"
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     TModelerEnvironment env;
     env.prompt = &prompt;
     env.engine = engine.get();
+    env.wizards.exportData = exportWizardFor(prompt, engine.get());
     if (engine)
         env.shippedProfile = [&engine](const QString &alias) {
             return engine->shippedProfile(alias);
