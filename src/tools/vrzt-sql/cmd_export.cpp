@@ -5,10 +5,14 @@
 
 #include "base/error.h"
 #include "engine/local/opensession.h"
+#include "export/calc/calcbridgelink.h"
+#include "export/calc/excel.h"
+#include "export/calc/spreadsheetexport.h"
 #include "export/exportrules.h"
 #include "export/fileexport.h"
 #include "export/tableexport.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
@@ -33,6 +37,7 @@ constexpr Format kFormats[] = {
     { "sqlscript", Destination::SqlScript, true, false },
     { "wk1", Destination::Lotus, true, false },
     { "ascii", Destination::Ascii, true, false },
+    { "spreadsheet", Destination::Spreadsheet, false, false },
 };
 
 const QStringList kAsciiFlags { QStringLiteral("fixed"), QStringLiteral("header"),
@@ -45,7 +50,7 @@ const QStringList kAsciiValues { QStringLiteral("delimiter"), QStringLiteral("se
 const QStringList kValues { QStringLiteral("alias"), QStringLiteral("table"),
     QStringLiteral("sql"), QStringLiteral("format"), QStringLiteral("out"), QStringLiteral("to"),
     QStringLiteral("level"), QStringLiteral("fields"), QStringLiteral("count"),
-    QStringLiteral("script-table") };
+    QStringLiteral("script-table"), QStringLiteral("save") };
 
 [[noreturn]] void usageError(const QString &text)
 {
@@ -60,8 +65,8 @@ const Format &formatOf(const Options &o)
             return f;
     }
     usageError(name.isEmpty()
-            ? QStringLiteral("--format is required (dbase, paradox, sqltable, sqlscript, wk1 or "
-                             "ascii)")
+            ? QStringLiteral("--format is required (dbase, paradox, sqltable, sqlscript, wk1, "
+                             "ascii or spreadsheet)")
             : QStringLiteral("unknown format %1").arg(name));
 }
 
@@ -204,6 +209,8 @@ int cmdExport(CommandContext &ctx)
         QStringLiteral("sqlscript"));
     onlyWith(o, { QStringLiteral("level") }, format.type == Destination::Paradox,
         QStringLiteral("paradox"));
+    onlyWith(o, { QStringLiteral("save") }, format.type == Destination::Spreadsheet,
+        QStringLiteral("spreadsheet"));
 
     if (!o.hasValue("alias"))
         usageError(QStringLiteral("--alias is required"));
@@ -211,7 +218,12 @@ int cmdExport(CommandContext &ctx)
         usageError(QStringLiteral("give either --table or --sql"));
     const bool toFile = o.hasValue("out");
     const bool toTable = o.hasValue("to");
-    if (toFile == toTable || (toFile && !format.toFile) || (toTable && !format.toTable))
+    const bool spreadsheet = format.type == Destination::Spreadsheet;
+    if (spreadsheet && (toFile || toTable))
+        usageError(QStringLiteral("--format spreadsheet takes no --out or --to; --save FILE.ods "
+                                  "saves the sheet"));
+    if (!spreadsheet
+        && (toFile == toTable || (toFile && !format.toFile) || (toTable && !format.toTable)))
         usageError(format.toFile && format.toTable
                 ? QStringLiteral("--format %1 takes --out FILE or --to ALIAS:TABLE").arg(formatName)
                 : format.toFile ? QStringLiteral("--format %1 takes --out FILE").arg(formatName)
@@ -268,6 +280,20 @@ int cmdExport(CommandContext &ctx)
     case Destination::Ascii:
         result = exportAscii(frame, job, asciiOptionsOf(o, out));
         break;
+    case Destination::Spreadsheet: {
+        // Saved: a headless LibreOffice of our own; else the sheet stays open in a visible
+        // one for the user.
+        const QString save = o.value("save");
+        TAdvExcel excel(std::make_unique<CalcBridgeLink>(CalcBridgeSettings::standard(save.isEmpty())));
+        excel.processEvents = [&monitor] {
+            QCoreApplication::processEvents();
+            monitor.processEvents();
+        };
+        result = exportSpreadsheet(frame, job, excel, { save });
+        if (result.file.isEmpty())
+            result.file = QStringLiteral("the spreadsheet");
+        break;
+    }
     default:
         result = exportTable(frame, *engine, job,
             { format.type, out, toAlias, toTableName, format.type == Destination::Paradox ? level : QString() });

@@ -60,6 +60,10 @@ every record was written; a file or table that exists is replaced only with --ye
           wk1        --out FILE[.WK1]                       a Lotus 1-2-3 sheet (".WK1" is
                                      added to a name without one); at most 32767 records
           ascii      --out FILE.TXT [ASCII options]
+          spreadsheet [--save FILE.ods]  a new sheet of LibreOffice Calc, run through
+                                     /usr/bin/python3 and python3-uno; with --save a
+                                     headless one saves it (.ods, .xlsx, .xls) and closes
+                                     it, else the sheet stays open for the user
         --fields    the fields to export, in this order (default: every visible field)
         --count N   export the first N records only (0: none; a copy takes 0 as all)
         ASCII options (defaults in brackets):
