@@ -98,6 +98,15 @@ void TBandObjectView::refresh()
 void TBandObjectView::setBounds(const QRect &r)
 {
     setGeometry(r);
+    takeGeometry();
+}
+
+void TBandObjectView::takeGeometry()
+{
+    m_object.Left = x();
+    m_object.Top = y();
+    m_object.Width = width();
+    m_object.Height = height();
 }
 
 void TBandObjectView::moveEvent(QMoveEvent *event)
@@ -694,6 +703,10 @@ void TF_BandEdit::connectPanel()
     connect(Canvas, &TBandCanvas::dropped, this,
         [this](int tag, const QPoint &at) { addObject(tag, at); });
     connect(Canvas, &TBandCanvas::bareClicked, this, [this] { select(nullptr); });
+    connect(StretchHandle1, &TStretchHandle::boundsChanged, this, [this] {
+        if (m_selected)
+            m_selected->takeGeometry();
+    });
     connect(StretchHandle1, &TStretchHandle::touched, this, [this] {
         Canvas->outline = StretchHandle1->outline();
         Canvas->update();

@@ -27,8 +27,9 @@ public:
     TVRReportInfoLabel &object() const { return m_object; }
     // The record's look and place again.
     void refresh();
-    // The record takes the widget's bounds.
+    // The record takes the widget's bounds (a hidden widget gets no move events).
     void setBounds(const QRect &r);
+    void takeGeometry();
 
 Q_SIGNALS:
     void clicked(TBandObjectView *view);

@@ -6,6 +6,7 @@
 #include "fvrrpreview.h"
 #include "previewgrid.h"
 #include "report/papersizes.h"
+#include "report/reportdataset.h"
 #include "report/reportdefinition.h"
 #include "report/reportfile.h"
 #include "support/langserver.h"
@@ -691,17 +692,18 @@ void TF_VRReport::refreshFieldPanel()
 {
     const QString name = selectedField();
     const TvrReportFieldInfo *info = name.isEmpty() ? nullptr : m_def.fieldInfo(name);
-    const int field = info ? m_def.datasetField(name) : -1;
+    const int i = info ? m_def.datasetField(name) : -1;
+    // The field's live state is the dataset's; the info holds the frames.
+    const TDatasetField *field = i >= 0 ? &m_def.dataset()->field(i) : nullptr;
     m_refreshing = true;
-    const bool visible = info && info->Visible;
+    const bool visible = field && field->visible;
     setChecked(cbVisible, visible);
-    const int width = info ? info->DisplayWidth : 0;
+    const int width = field ? field->displayWidth : 0;
     tbWidth->setValue(width);
     lWidth->setText(QString::number(width));
-    rgAlignment->setCurrentIndex(info ? info->Alignment : 0);
-    setText(eHeader, info ? info->DisplayLabel : QString());
-    const int type = field >= 0 ? m_def.dataset()->field(field).def.type : ftUnknown;
-    const bool takesMask = field >= 0 && TVRReportDefinition::takesMask(type);
+    rgAlignment->setCurrentIndex(field ? ReportDataset::alignmentOf(*field) : 0);
+    setText(eHeader, field ? field->displayLabel : QString());
+    const bool takesMask = field && TVRReportDefinition::takesMask(field->def.type);
     lMask->setVisible(takesMask);
     eMask->setVisible(takesMask);
     sbMaskHelp->setVisible(takesMask);

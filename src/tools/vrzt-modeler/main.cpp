@@ -3,6 +3,7 @@
 #include "exportui/vrxfer.h"
 #include "modeler/fdatamodeler.h"
 #include "modeler/modelerarguments.h"
+#include "reportwizard/reportwizard.h"
 #include "ui/qtprompt.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ int main(int argc, char *argv[])
     env.prompt = &prompt;
     env.engine = engine.get();
     env.wizards.exportData = exportWizardFor(prompt, engine.get());
+    env.wizards.reportData = reportWizardRunner(prompt);
     if (engine)
         env.shippedProfile = [&engine](const QString &alias) {
             return engine->shippedProfile(alias);
