@@ -126,6 +126,7 @@ TXferChoice::TXferChoice(const QString &title, const QStringList &items, int col
         m_group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
     }
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_group, &QButtonGroup::idClicked, this, &TXferChoice::clicked);
 }
 
@@ -340,19 +341,19 @@ QWidget *TF_VRXFER1::buildParamsPage()
         g->addWidget(rgdatefmt, 0, 1, 3, 1);
         g->addLayout(small(Label11, Edit7), 3, 1);
         g->addWidget(CheckBox6, 4, 1);
-        g->addWidget(rgtimefmt, 5, 1, 1, 1);
-        g->addLayout(small(Label12, Edit8), 6, 1);
-        g->addWidget(CheckBox7, 7, 1);
-        g->addLayout(small(Label13, Edit9), 8, 1);
+        g->addWidget(rgtimefmt, 5, 1, 2, 1);
+        g->addLayout(small(Label12, Edit8), 7, 1);
+        g->addWidget(CheckBox7, 8, 1);
+        g->addLayout(small(Label13, Edit9), 9, 0);
         auto *missing = new QHBoxLayout;
         missing->addWidget(Label14);
         missing->addWidget(Edit10, 1);
-        g->addLayout(missing, 9, 0, 1, 2);
+        g->addLayout(missing, 10, 0, 1, 2);
         auto *file = new QHBoxLayout;
         file->addWidget(Label34);
         file->addWidget(Edit13, 1);
         file->addWidget(SpeedButton7);
-        g->addLayout(file, 10, 0, 1, 2);
+        g->addLayout(file, 11, 0, 1, 2);
     }
 
     nb2WordExcel = named(new QWidget, "nb2WordExcel");
@@ -470,7 +471,9 @@ void TF_VRXFER1::FormCreate()
     layout->setContentsMargins(2, 2, 2, 4);
     layout->addWidget(nb1, 1);
     layout->addLayout(bottom);
-    setFixedSize(400, 302);
+    // 400 by 302 holds the pages in the small font they were drawn for; a larger system font
+    // gets the height its ASCII page needs.
+    setFixedSize(400, std::max(302, sizeHint().height()));
 
     connect(nb1, &QStackedWidget::currentChanged, this, &TF_VRXFER1::nb1PageChanged);
     connect(sbPrior, &QPushButton::clicked, this, &TF_VRXFER1::sbPriorClick);
