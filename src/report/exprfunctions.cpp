@@ -3,6 +3,7 @@
 #include "dataview/fieldformat.h"
 #include "exprvalue.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ExprFunctions {
@@ -146,8 +147,12 @@ QVariant call(Id id, const QVariantList &a, const QDateTime &now)
     }
     case Id::Copy: {
         const QString s = ExprValue::toText(a.at(0));
-        const qint64 start = qint64(ExprValue::toNumber(a.at(1)));
-        const qint64 length = qint64(ExprValue::toNumber(a.at(2)));
+        // Saturated before the conversion, which is undefined beyond qint64's range.
+        const auto whole = [](double d) {
+            return std::isnan(d) ? qint64(0) : qint64(std::clamp(d, -9.0e18, 9.0e18));
+        };
+        const qint64 start = whole(ExprValue::toNumber(a.at(1)));
+        const qint64 length = whole(ExprValue::toNumber(a.at(2)));
         if (length <= 0 || start > s.size())
             return QString();
         const qint64 from = std::max<qint64>(start, 1) - 1;

@@ -91,6 +91,8 @@ private Q_SLOTS:
         row("COPY", "COPY(Name, 5, 2)", QStringLiteral("O'"));
         row("COPY past the end", "COPY(Name, 9, 50)", QStringLiteral("ra"));
         row("COPY from before the start", "COPY(Name, 0, 3)", QStringLiteral("Ann"));
+        row("COPY with numbers beyond any integer",
+            "COPY(Name, 0 - 100000000000000000000.0, 100000000000000000000.0)", QStringLiteral("Ann O'Hara"));
         row("INT", "INT(-7.8)", qint64(-7));
         row("FRAC", "FRAC(Price)", 0.5);
         row("SQRT", "SQRT(Qty * 12)", 6.0);
