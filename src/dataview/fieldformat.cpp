@@ -478,6 +478,69 @@ bool isNumericType(int type)
     }
 }
 
+// Qt's ISO texts go through a printf a part, a good share of a long report's time; the
+// common cases are written by hand, giving the same text.
+void putDigits(char16_t *&at, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        at[i] = char16_t(u'0' + value % 10);
+    at += width;
+}
+
+bool putIsoDate(char16_t *&at, const QDate &d)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return false;
+    putDigits(at, y, 4);
+    *at++ = u'-';
+    putDigits(at, m, 2);
+    *at++ = u'-';
+    putDigits(at, day, 2);
+    return true;
+}
+
+void putIsoTime(char16_t *&at, const QTime &t)
+{
+    putDigits(at, t.hour(), 2);
+    *at++ = u':';
+    putDigits(at, t.minute(), 2);
+    *at++ = u':';
+    putDigits(at, t.second(), 2);
+}
+
+QString dateText(const QDate &d)
+{
+    char16_t buf[10];
+    char16_t *at = buf;
+    if (!d.isValid() || !putIsoDate(at, d))
+        return d.toString(Qt::ISODate);
+    return QString(reinterpret_cast<const QChar *>(buf), at - buf);
+}
+
+QString timeText(const QTime &t)
+{
+    char16_t buf[8];
+    char16_t *at = buf;
+    if (!t.isValid())
+        return t.toString(QStringLiteral("HH:mm:ss"));
+    putIsoTime(at, t);
+    return QString(reinterpret_cast<const QChar *>(buf), at - buf);
+}
+
+QString dateTimeText(const QDateTime &dt)
+{
+    // Only local times: Qt adds the offset of the others.
+    char16_t buf[19];
+    char16_t *at = buf;
+    if (!dt.isValid() || dt.timeSpec() != Qt::LocalTime || !putIsoDate(at, dt.date()))
+        return dt.toString(Qt::ISODate);
+    *at++ = u'T';
+    putIsoTime(at, dt.time());
+    return QString(reinterpret_cast<const QChar *>(buf), at - buf);
+}
+
 // The value's default text, by what it holds.
 QString plainText(const QVariant &v)
 {
@@ -485,11 +548,11 @@ QString plainText(const QVariant &v)
     case QMetaType::Bool:
         return FieldFormat::booleanText(QString(), v.toBool());
     case QMetaType::QDate:
-        return v.toDate().toString(Qt::ISODate);
+        return dateText(v.toDate());
     case QMetaType::QTime:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        return timeText(v.toTime());
     case QMetaType::QDateTime:
-        return v.toDateTime().toString(Qt::ISODate);
+        return dateTimeText(v.toDateTime());
     case QMetaType::QByteArray:
         return binaryText(ftBlob);
     default:
@@ -525,6 +588,8 @@ QString formatNumber(const QString &mask, const QVariant &number)
 {
     if (number.isNull())
         return QString();
+    if (mask.isEmpty())
+        return defaultNumberText(number); // what an empty first group gives, without the decimal
     Decimal d;
     bool nonFinite = false;
     if (!toDecimal(number, d, nonFinite))

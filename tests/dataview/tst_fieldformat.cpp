@@ -185,6 +185,25 @@ private Q_SLOTS:
         QCOMPARE(FieldFormat::displayText(field, value), text);
     }
 
+    // The default texts of dates and times are Qt's ISO texts, at the ends of the range and
+    // with fractions and zones too.
+    void defaultTextsAsQt()
+    {
+        const QList<QDate> dates { QDate(2024, 3, 7), QDate(1, 1, 1), QDate(9999, 12, 31),
+            QDate(-44, 3, 15), QDate(10000, 1, 1), QDate() };
+        const QList<QTime> times { QTime(0, 0), QTime(23, 59, 59, 999), QTime(7, 5, 3), QTime() };
+        for (const QDate &d : dates) {
+            QCOMPARE(FieldFormat::displayText(field(ftDate), d), d.toString(Qt::ISODate));
+            for (const QTime &t : times) {
+                for (const QDateTime &dt : { QDateTime(d, t), QDateTime(d, t, Qt::UTC),
+                         QDateTime(d, t, Qt::OffsetFromUTC, 19800) })
+                    QCOMPARE(FieldFormat::displayText(field(ftDateTime), dt), dt.toString(Qt::ISODate));
+            }
+        }
+        for (const QTime &t : times)
+            QCOMPARE(FieldFormat::displayText(field(ftTime), t), t.toString(QStringLiteral("HH:mm:ss")));
+    }
+
     void formatValueByType()
     {
         QCOMPARE(FieldFormat::formatValue(12.5, "0.00"), QStringLiteral("12.50"));
