@@ -1,14 +1,15 @@
 #include "dbgrid.h"
 
 #include "dataview/datasetview.h"
+#include "dataview/fieldformat.h"
 
 #include <QHeaderView>
 
 namespace {
-// A column's width: the field's display width in average letters, within bounds that keep a
-// memo or a long text from taking the whole window.
+// Column widths stay within bounds that keep a memo or a long text from taking the whole window.
 constexpr int kMinColumn = 40;
 constexpr int kMaxColumn = 320;
+constexpr int kPadding = 12;
 } // namespace
 
 TDBGrid::TDBGrid(QWidget *parent)
@@ -44,16 +45,39 @@ void TDBGrid::setView(TDatasetView *view)
                 m_view->setCurrentRow(current.row());
         });
     connect(view, &TDatasetView::currentRowChanged, this, &TDBGrid::followCurrentRow);
-    const int average = fontMetrics().averageCharWidth();
-    TDataset &dataset = view->dataset();
-    for (int i = 0; i < view->columnCount(); ++i) {
-        const TDatasetField &f = dataset.field(i);
-        const int letters = qMax(f.displayWidth,
-            int((f.displayLabel.isEmpty() ? f.def.name : f.displayLabel).size()));
-        setColumnWidth(i, qBound(kMinColumn, letters * average + 10, kMaxColumn));
-        setColumnHidden(i, !f.visible);
-    }
+    connect(view, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex &, int first, int last) { fitColumns(first, last); });
+    for (int i = 0; i < view->columnCount(); ++i)
+        setColumnHidden(i, !view->dataset().field(i).visible);
+    m_fitted = false;
+    fitColumns(0, view->rowCount() - 1);
     followCurrentRow(view->currentRow());
+}
+
+// Once, on the first rows read: later rows would make the columns jump while the user reads.
+// The texts come from the formatter directly, not through the view, whose first text asked
+// for starts the count, which belongs after the first paint.
+void TDBGrid::fitColumns(int firstRow, int lastRow)
+{
+    // No rows yet: wait for them, unless there are none to come.
+    if (!m_view || m_fitted || (lastRow < firstRow && !m_view->allFetched()))
+        return;
+    m_fitted = true;
+    const QFontMetrics header(horizontalHeader()->font());
+    const QFontMetrics cells = fontMetrics();
+    TDataset &dataset = m_view->dataset();
+    for (int i = 0; i < m_view->columnCount(); ++i) {
+        const TDatasetField &f = dataset.field(i);
+        int width = qMax(header.horizontalAdvance(m_view->headerData(i, Qt::Horizontal).toString()),
+            f.displayWidth * cells.averageCharWidth());
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const QString text = FieldFormat::displayText(f, m_view->value(row, i));
+            width = qMax(width, cells.horizontalAdvance(text.left(kMaxColumn)));
+            if (width >= kMaxColumn)
+                break;
+        }
+        setColumnWidth(i, qBound(kMinColumn, width + kPadding, kMaxColumn));
+    }
 }
 
 void TDBGrid::followCurrentRow(int row)

@@ -194,7 +194,9 @@ void TFViewtable::findNext()
         result = BrowseRules::findNext(*m_view, field, Edit1->text(), walk.callback());
         DBGrid1->setUpdatesEnabled(true);
     }
-    if (result.outcome == BrowseRules::FindResult::NotFound && beep)
+    if (result.outcome == BrowseRules::FindResult::Found)
+        DBGrid1->scrollTo(DBGrid1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    else if (result.outcome == BrowseRules::FindResult::NotFound && beep)
         beep();
 }
 
