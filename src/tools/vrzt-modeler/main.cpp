@@ -1,3 +1,4 @@
+#include "base/localzone.h"
 #include "base/qtmessages.h"
 #include "engine/local/opensession.h"
 #include "exportui/vrxfer.h"
@@ -44,6 +45,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     keepQtMessagesFromUser();
     TQtPrompt prompt;
     Application app(argc, argv, prompt);

@@ -1,6 +1,7 @@
 // vrzt-report: a report definition (.VRR) over a table or a query, written to a PDF file.
 
 #include "base/error.h"
+#include "base/localzone.h"
 #include "base/prompt.h"
 #include "base/textlist.h"
 #include "engine/local/localconnection.h"
@@ -152,10 +153,7 @@ int run(const Arguments &a, QTextStream &out, QTextStream &err)
 
 int main(int argc, char *argv[])
 {
-    // glibc looks at /etc/localtime again on every local-time conversion (one stat a date of
-    // every record) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    pinLocalTimeZone();
     // A tool without a window: fonts need a platform, never a display.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

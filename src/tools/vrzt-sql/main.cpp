@@ -5,6 +5,7 @@
 
 #include "base/error.h"
 #include "base/fileio.h"
+#include "base/localzone.h"
 #include "base/qtmessages.h"
 
 #include <QCoreApplication>
@@ -145,10 +146,7 @@ int runCommand(const Dispatch &d, CommandContext &ctx)
 
 int main(int argc, char *argv[])
 {
-    // glibc looks at /etc/localtime again on every local-time conversion (one stat a date value
-    // of a million-row result) unless TZ names the zone; ":/etc/localtime" keeps the same zone.
-    if (!qEnvironmentVariableIsSet("TZ"))
-        qputenv("TZ", ":/etc/localtime");
+    pinLocalTimeZone();
     keepQtMessagesFromUser();
     QCoreApplication app(argc, argv);
     TextOutput output(TextOutput::StandardOutput);
