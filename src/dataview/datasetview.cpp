@@ -3,6 +3,7 @@
 #include "fieldformat.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <limits>
 
@@ -192,6 +193,12 @@ void TDatasetView::scheduleCount()
 
 void TDatasetView::countSlice()
 {
+    // Reading to the last record gives the count when it ends: a second cursor meanwhile
+    // would only slow it down.
+    if (m_readingToEnd) {
+        m_countDeferred = true;
+        return;
+    }
     if (!countStep(kCountSliceMs))
         QTimer::singleShot(0, this, &TDatasetView::countSlice);
 }
@@ -327,6 +334,16 @@ bool TDatasetView::next()
 
 bool TDatasetView::last(const TProgressCallback &progress)
 {
+    m_readingToEnd = true;
+    const auto resume = qScopeGuard([this] {
+        m_readingToEnd = false;
+        // Stopped short (cancelled, failed): the count goes on where it was.
+        if (m_countDeferred) {
+            m_countDeferred = false;
+            if (m_count < 0 && !m_atEnd)
+                QTimer::singleShot(0, this, &TDatasetView::countSlice);
+        }
+    });
     QElapsedTimer sinceReport;
     sinceReport.start();
     // The first block is read whole and reported at once, so that a cancel finds rows to keep.

@@ -82,7 +82,8 @@ public:
     // Reads to the end and makes the last record current. progress (after the first block,
     // then every tenth of a second) gets the percentage when the count is known, else -1, and
     // the rows read; answering false cancels: the rows read stay, the current record too.
-    // After a failed fetch the last row read is the last record.
+    // After a failed fetch the last row read is the last record. A count by slices waits
+    // meanwhile (the end gives the count) and goes on if the read stops short.
     bool last(const TProgressCallback &progress = {});
     bool isFirst() const { return m_current <= 0; }
     bool isLast() const { return m_atEnd && m_current == m_rows - 1; }
@@ -128,6 +129,8 @@ private:
 
     qint64 m_count = -1;
     bool m_countScheduled = false;
+    bool m_readingToEnd = false; // last() is reading
+    bool m_countDeferred = false; // a count slice came while it did
     std::unique_ptr<TDataset> m_counter; // the reopened cursor that counts a query
     qint64 m_counted = 0;
     bool m_backgroundTried = false;

@@ -37,6 +37,34 @@ private:
     int m_at = 1;
 };
 
+// The same numbers, with second cursors that count their steps apart from the first one's.
+class ReopenableDataset : public CountingDataset
+{
+public:
+    ReopenableDataset(int n, std::shared_ptr<int> reopenedSteps)
+        : CountingDataset(n)
+        , m_n(n)
+        , m_reopenedSteps(std::move(reopenedSteps))
+    { }
+    std::unique_ptr<TDataset> reopen() const override
+    {
+        auto again = std::make_unique<ReopenableDataset>(m_n, m_reopenedSteps);
+        again->m_steps = m_reopenedSteps;
+        return again;
+    }
+    void next() override
+    {
+        if (m_steps)
+            ++*m_steps;
+        CountingDataset::next();
+    }
+
+private:
+    int m_n;
+    std::shared_ptr<int> m_reopenedSteps;
+    std::shared_ptr<int> m_steps; // none for the first cursor
+};
+
 class TestDatasetView : public QObject
 {
     Q_OBJECT
@@ -227,6 +255,34 @@ private Q_SLOTS:
         QVERIFY(view.isLast());
         QVERIFY(!view.canFetchMore());
         QVERIFY(!view.next());
+    }
+
+    // Reading to the end gives the count: no second cursor counts beside it, and a count that
+    // was due goes on once a read to the end stops short.
+    void lastReadsWithoutCountingBeside()
+    {
+        for (const bool cancel : { false, true }) {
+            auto counted = std::make_shared<int>(0);
+            ReopenableDataset ds(5000, counted);
+            TDatasetView view(ds);
+            view.setBlockSize(kBlock);
+            view.fetchMore();
+            view.displayText(0, 0); // shown: the count is due
+            const bool done = view.last([&](qint16, const QString &) {
+                QCoreApplication::processEvents(); // the window repaints, timers fire
+                return !cancel;
+            });
+            QCOMPARE(done, !cancel);
+            QCOMPARE(*counted, 0);
+            if (!cancel) {
+                QCOMPARE(view.recordCount(), 5000);
+                continue;
+            }
+            QCOMPARE(view.recordCount(), -1);
+            QTRY_COMPARE(view.recordCount(), 5000);
+            QVERIFY(*counted > 0);
+            QCOMPARE(view.rowCount(), 2 * kBlock);
+        }
     }
 
     void reopenLeavesTheViewWhereItWas_data()
