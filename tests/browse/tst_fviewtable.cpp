@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QToolButton>
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void opensOnATable();
     void countComesAfterTheFirstRows();
     void findNext();
+    void findNextBeyondTheFirstBlock();
+    void longWalkShowsProgressAndCancels_data();
+    void longWalkShowsProgressAndCancels();
     void fetchFailureIsShown();
     void viewersOnPlants_data();
     void viewersOnPlants();
@@ -176,6 +180,76 @@ void TestFViewtable::findNext()
     QCOMPARE(beeps, 2);
     QCOMPARE(w->view()->currentRow(), at);
     QCOMPARE(w->DBGrid1->currentIndex().row(), at);
+}
+
+void TestFViewtable::findNextBeyondTheFirstBlock()
+{
+    const QStringList sql { QStringLiteral("SELECT * FROM ORDERS ORDER BY \"OrderNo\"") };
+    // The order the 151st record holds, read apart.
+    const std::unique_ptr<TDataset> apart = m_demo.engine->openQuery(QStringLiteral("SQLDEMO"), sql);
+    for (int i = 0; i < 150; ++i)
+        apart->next();
+    const QString wanted = apart->asText(apart->fieldIndex(QStringLiteral("OrderNo")));
+
+    const auto w = openQueryWindow(env(), sql, QStringLiteral("SQLDEMO"), nullptr);
+    QVERIFY(w);
+    const int blockRows = w->view()->rowCount();
+    QVERIFY(blockRows <= 150);
+    int beeps = 0;
+    w->beep = [&] { ++beeps; };
+    w->ComboBox1->setCurrentIndex(fieldOf(*w, "OrderNo"));
+    w->Edit1->setText(wanted);
+    w->SpeedButton1->click();
+    QCOMPARE(beeps, 0);
+    QCOMPARE(w->view()->currentRow(), 150);
+    QCOMPARE(w->DBGrid1->currentIndex().row(), 150);
+    QCOMPARE(currentText(*w, "OrderNo"), wanted);
+    QVERIFY(w->view()->rowCount() > blockRows);
+}
+
+void TestFViewtable::longWalkShowsProgressAndCancels_data()
+{
+    QTest::addColumn<bool>("find");
+    QTest::addColumn<QString>("title");
+    QTest::addRow("Find next") << true << "Find next";
+    QTest::addRow("the last record") << false << "Last record";
+}
+
+void TestFViewtable::longWalkShowsProgressAndCancels()
+{
+    // A slow result: reading it all would take seconds; the walk is cancelled from its window.
+    QFETCH(bool, find);
+    auto data = std::make_unique<RowsDataset>(QStringList(5000, QStringLiteral("x")));
+    data->delayUs = 1000;
+    TFViewtable w(std::move(data), QStringLiteral("t"), m_demo.prompt);
+    int beeps = 0;
+    w.beep = [&] { ++beeps; };
+    w.show();
+    w.view()->setCurrentRow(3);
+    QString title;
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, &w, [&] {
+        auto *progress = w.findChild<QProgressDialog *>();
+        if (progress && progress->isVisible() && !progress->wasCanceled()) {
+            title = progress->windowTitle();
+            progress->cancel();
+        }
+    });
+    poll.start();
+    if (find) {
+        w.Edit1->setText(QStringLiteral("absent"));
+        w.findNext();
+    } else {
+        w.DBNavigator1->last();
+    }
+    poll.stop();
+    QTEST(title, "title");
+    QCOMPARE(w.view()->currentRow(), 3);
+    QVERIFY(w.view()->rowCount() < 5000);
+    QCOMPARE(beeps, 0); // a cancelled search is no failed one
+    QVERIFY(!w.findChild<QProgressDialog *>()); // gone with its walk
+    QVERIFY(m_demo.prompt.calls.isEmpty());
 }
 
 void TestFViewtable::fetchFailureIsShown()

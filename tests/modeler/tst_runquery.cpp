@@ -44,6 +44,49 @@ QStringList columnOf(TFViewtable &w, const char *field)
         values << w.view()->displayText(row, f);
     return values;
 }
+
+// The session, recording the database name each statement is opened with.
+class RecordingEngine : public TDatabaseEngine
+{
+public:
+    TDatabaseEngine *inner = nullptr;
+    QStringList openedAliases;
+
+    QStringList aliasNames(bool persistentOnly) const override
+    {
+        return inner->aliasNames(persistentOnly);
+    }
+    QStringList aliasParams(const QString &alias) const override
+    {
+        return inner->aliasParams(alias);
+    }
+    QStringList tableNames(const QString &alias, bool systemTables) override
+    {
+        return inner->tableNames(alias, systemTables);
+    }
+    QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) override
+    {
+        return inner->fieldDefs(alias, table);
+    }
+    std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) override
+    {
+        return inner->openTable(alias, table);
+    }
+    std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) override
+    {
+        openedAliases << alias;
+        return inner->openQuery(alias, sql);
+    }
+    void execSql(const QString &alias, const QStringList &sql) override
+    {
+        inner->execSql(alias, sql);
+    }
+    qint64 copyTable(TDataset &source, const TCopyRequest &request,
+        const TProgressCallback &progress) override
+    {
+        return inner->copyTable(source, request, progress);
+    }
+};
 } // namespace
 
 class TestRunQuery : public QObject
@@ -141,7 +184,11 @@ void TestRunQuery::variableAskedOnceAndRunQuoted()
 
 void TestRunQuery::queryOverTwoAliases()
 {
-    TFDataModeler w(env());
+    RecordingEngine engine;
+    engine.inner = m_engine.get();
+    TModelerEnvironment e = env();
+    e.engine = &engine;
+    TFDataModeler w(e);
     TTableMem *customer = addTable(w, "SQLDEMO", "CUSTOMER");
     TTableMem *orders = addTable(w, "DBDEMOS", "ORDERS.DB");
     QVERIFY(customer && orders);
@@ -164,6 +211,7 @@ void TestRunQuery::queryOverTwoAliases()
     QVERIFY2(sql.contains(QLatin1String("\":SQLDEMO:CUSTOMER\"")), qPrintable(sql));
     QVERIFY2(sql.contains(QLatin1String("\":DBDEMOS:ORDERS.DB\"")), qPrintable(sql));
     QCOMPARE(orderCount, 200);
+    QCOMPARE(engine.openedAliases, QStringList { QString() }); // no database name
     QCOMPARE(m_f.prompt.messages(), QStringList());
 }
 

@@ -1,3 +1,4 @@
+#include "modeler/finputvar.h"
 #include "modeler/vrztcomp.h"
 #include "modelerfixture.h"
 #include "querymodel/sqlgenerator.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
     void virtualSpaceReplacesModels();
     void handsBackModelAndQuery();
     void returnSQL();
+    void returnSQLSubstitutesVariables();
     void refusedGenerationIsNoHandBack_data();
     void refusedGenerationIsNoHandBack();
     void autoSQL_data();
@@ -309,6 +311,33 @@ void TestVRZT::returnSQL()
     // Closed any other way: no event.
     runModal(c);
     QCOMPARE(ready, 1);
+}
+
+void TestVRZT::returnSQLSubstitutesVariables()
+{
+    // The application gets the statement as it would run: the value typed, quoted.
+    ModelerFixture f;
+    TVRZT c(f.environment());
+    c.SubMode = ztsm_ReturnSQL;
+    c.PreloadedTStringsModel = f.modelLines();
+    QStringList asked;
+    runModal(c, [&](TFDataModeler &w) {
+        addColumn(w);
+        w.model().Query.SetCondition(1, QStringLiteral("= $Who"));
+        w.setDialogRunner([&](QDialog &d) {
+            auto &input = dynamic_cast<TFinputVar &>(d);
+            asked << input.prompt();
+            input.setValue(QStringLiteral("Smith"));
+            return int(QDialog::Accepted);
+        });
+        w.runQuery();
+        QVERIFY(w.isClosed());
+    });
+    QCOMPARE(asked, Names { QStringLiteral("Enter value for variable: Who") });
+    const QString sql = c.LastSQLQuery.join(u' ');
+    QVERIFY2(sql.contains(QLatin1String("= \"Smith\"")), qPrintable(sql));
+    QVERIFY2(!sql.contains(u'$'), qPrintable(sql));
+    QCOMPARE(c.LastAlias, QStringLiteral("DEMO"));
 }
 
 void TestVRZT::refusedGenerationIsNoHandBack_data()
