@@ -439,6 +439,80 @@ private Q_SLOTS:
         QVERIFY(f->BitBtn1->isEnabled());
     }
 
+    // Each destination's checks, in the order the pages are read, shown as the wizard's
+    // message; the wizard stays open on its last step for another try.
+    void destinationChecks_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("alias");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("texts");
+        const QString undefined = QStringLiteral("Table name is undefined !");
+        QTest::newRow("SQL, no alias") << 2 << "" << "T" << QStringList { "You must select an Alias !" };
+        QTest::newRow("SQL, no table") << 2 << "SQLDEMO" << "" << QStringList { undefined };
+        QTest::newRow("SQL, a folder alias")
+            << 2 << "DBDEMOS" << "T" << QStringList { "Selected Alias is Local, not SQL based !" };
+        QTest::newRow("Paradox, nothing") << 1 << "" << "" << QStringList { undefined };
+        QTest::newRow("dBase, an SQL alias")
+            << 0 << "SQLDEMO" << "T" << QStringList { "Selected destination Alias is not a LOCAL database !" };
+        QTest::newRow("script") << 3 << "" << "" << QStringList { "Script file name is undefined !" };
+        QTest::newRow("Lotus") << 4 << "" << "" << QStringList { "Spreadsheet file name is undefined !" };
+        QTest::newRow("ASCII") << 6 << "" << "" << QStringList { "ASCII file name is undefined !" };
+        QTest::newRow("spreadsheet unreachable")
+            << 5 << "" << "" << QStringList { "Excel could not be launched" };
+    }
+    void destinationChecks()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, alias);
+        QFETCH(QString, table);
+        QFETCH(QStringList, texts);
+        DemoSession demo;
+        PeopleDataset data(3);
+        TF_VRXFER1 w(demo.prompt, demo.engine.get());
+        w.initialise(&data, false);
+        QVERIFY(w.ComboBox1->findText(QStringLiteral("SQLDEMO")) >= 0);
+        w.excelFactory = [] {
+            auto link = std::make_unique<FakeLink>();
+            link->openable.clear();
+            return std::make_unique<TAdvExcel>(std::move(link));
+        };
+        toLastStep(w, Destination(type));
+        QComboBox *aliasBox = type == 2 ? w.ComboBox2 : w.ComboBox1;
+        aliasBox->setCurrentIndex(aliasBox->findText(alias));
+        (type == 2 ? w.Edit3 : w.Edit2)->setText(table);
+        demo.prompt.inputs.enqueue(QStringLiteral("PEOPLE")); // the script's table name
+        w.BitBtn4Click();
+        QCOMPARE(demo.prompt.texts(), texts);
+        if (type == 5)
+            QCOMPARE(demo.prompt.calls.first().title, QStringLiteral("Excel not found"));
+        QVERIFY(w.result() != QDialog::Accepted);
+        QCOMPARE(w.step(), 3);
+        QVERIFY(!w.exporting());
+        QVERIFY(w.BitBtn1->isEnabled() && w.sbPrior->isEnabled() && w.BitBtn4->isEnabled());
+    }
+
+    // A table copy from the wizard: the engine's reports reach the statistics, and the file is
+    // there at the end.
+    void tableCopy()
+    {
+        DemoSession demo;
+        PeopleDataset data(5);
+        TF_VRXFER1 w(demo.prompt, demo.engine.get());
+        w.initialise(&data, false);
+        const QString file = QDir(demo.dir.path()).filePath(QStringLiteral("PEOPLE.DBF"));
+        w.SpeedButton4Click();
+        w.sbNextClick();
+        w.rgType->setItemIndex(int(Destination::DBase));
+        w.sbNextClick();
+        w.Edit1->setText(file);
+        w.sbNextClick();
+        w.BitBtn4Click();
+        QCOMPARE(demo.prompt.messages(), QStringList { kComplete });
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QVERIFY(QFile::exists(file));
+    }
+
     void spreadsheetThroughTheLink()
     {
         WatchingPrompt prompt;
