@@ -111,8 +111,11 @@ void TCustomExcel::Connect()
     if (m_link->open(kService, m_topic, m_exeName))
         return;
     LocateExcel();
-    if (!m_link->open(kService, m_topic, m_exeName))
-        throw ExcelError(kLaunchError);
+    if (!m_link->open(kService, m_topic, m_exeName)) {
+        // What the link knows of the cause (no display, no python3-uno) goes with the message.
+        const QString why = m_link->lastError();
+        throw ExcelError(why.isEmpty() ? kLaunchError : kLaunchError + QStringLiteral(": ") + why);
+    }
 }
 
 void TCustomExcel::Disconnect()

@@ -42,6 +42,7 @@ end of the argument list and the value from the rest.
 
 import argparse
 import fcntl
+import glob
 import hashlib
 import json
 import os
@@ -325,6 +326,18 @@ def log(*parts):
     print(time.strftime("%H:%M:%S"), *parts, file=sys.stderr, flush=True)
 
 
+def window_problem(exe):
+    """Why a LibreOffice started from exe could show the user no window, or None. Such a
+    LibreOffice ends at the first document made visible, taking the records with it."""
+    if not (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY")):
+        return "there is no display to show LibreOffice on; save the sheet to a file instead"
+    folder = os.path.dirname(os.path.realpath(exe))
+    if not glob.glob(os.path.join(folder, "libvclplug_*")):
+        return ("this LibreOffice has no windows (a -nogui package); install libreoffice-calc "
+                "or save the sheet to a file instead")
+    return None
+
+
 class Office:
     """The LibreOffice this bridge drives, over a pipe named after its profile folder."""
 
@@ -376,6 +389,10 @@ class Office:
             exe = program if os.path.isabs(program) else shutil.which(program)
             if not exe or not os.access(exe, os.X_OK) or os.path.isdir(exe):
                 return "%s cannot be started" % program
+            if self.visible:
+                problem = window_problem(exe)
+                if problem:
+                    return problem
             os.makedirs(self.profile, mode=0o700, exist_ok=True)
             args = [exe, "--invisible" if self.visible else "--headless", "--norestore",
                     "--nologo", "--nodefault", "--nolockcheck",

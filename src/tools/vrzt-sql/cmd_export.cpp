@@ -289,6 +289,8 @@ int cmdExport(CommandContext &ctx)
             QCoreApplication::processEvents();
             monitor.processEvents();
         };
+        // Nobody is there to name another program: the cause of a failure is told at once.
+        excel.Connect();
         result = exportSpreadsheet(frame, job, excel, { save });
         if (result.file.isEmpty())
             result.file = QStringLiteral("the spreadsheet");

@@ -90,5 +90,31 @@ class Blocks(unittest.TestCase):
         self.assertEqual(bridge.blocks_of(cells), [(0, 0, [["new"]])])
 
 
+class Windows(unittest.TestCase):
+    """A LibreOffice that cannot show a window ends at the first visible document: the bridge
+    refuses to start one for a visible conversation instead."""
+
+    def setUp(self):
+        self.saved = {k: os.environ.pop(k, None) for k in ("DISPLAY", "WAYLAND_DISPLAY")}
+
+    def tearDown(self):
+        for k, v in self.saved.items():
+            if v is not None:
+                os.environ[k] = v
+
+    def test_no_display(self):
+        self.assertIn("no display", bridge.window_problem("/usr/bin/true"))
+
+    def test_no_window_plugin(self):
+        import tempfile
+        with tempfile.TemporaryDirectory() as d:
+            exe = os.path.join(d, "soffice")
+            open(exe, "w").close()
+            os.environ["DISPLAY"] = ":0"
+            self.assertIn("-nogui", bridge.window_problem(exe))
+            open(os.path.join(d, "libvclplug_genlo.so"), "w").close()
+            self.assertIsNone(bridge.window_problem(exe))
+
+
 if __name__ == "__main__":
     unittest.main()
