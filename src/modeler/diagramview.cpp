@@ -155,10 +155,9 @@ TNXTblSh *DiagramView::createShape(TTableMem &table)
     return shape;
 }
 
-void DiagramView::styleNewShape(TTableMem &table)
+void styleNewShape(TShapeLook &look, const TModelerSettings &settings)
 {
-    TShapeLook &look = table.Shape;
-    look.captionFont = m_settings.TitleFont;
+    look.captionFont = settings.TitleFont;
     look.showHint = false;
     look.TwoColumns = true;
     look.VertLine = true;
@@ -166,15 +165,20 @@ void DiagramView::styleNewShape(TTableMem &table)
     look.AutoDrag = true;
     look.width = 150;
     look.height = 100;
-    look.brushColor = m_settings.LinesBKColor;
-    look.penColor = m_settings.PenColor;
-    look.penWidth = m_settings.PenWidth;
-    look.Alignment = m_settings.TitleAlignment;
-    look.Rounded = m_settings.Rounded;
-    look.CaptionColor = m_settings.CaptionBKColor;
-    look.AltColor1 = m_settings.Alternate1;
-    look.AltColor2 = m_settings.Alternate2;
-    look.linesFont = m_settings.LinesFont;
+    look.brushColor = settings.LinesBKColor;
+    look.penColor = settings.PenColor;
+    look.penWidth = settings.PenWidth;
+    look.Alignment = settings.TitleAlignment;
+    look.Rounded = settings.Rounded;
+    look.CaptionColor = settings.CaptionBKColor;
+    look.AltColor1 = settings.Alternate1;
+    look.AltColor2 = settings.Alternate2;
+    look.linesFont = settings.LinesFont;
+}
+
+void DiagramView::styleNewShape(TTableMem &table)
+{
+    ::styleNewShape(table.Shape, m_settings);
 }
 
 void DiagramView::wireShape(TNXTblSh *shape)

@@ -19,6 +19,9 @@ class QWidget;
 #include "nxtblsh.h"
 class TPanelCanvas;
 
+// The look the diagram gives a table it adds: the settings' fonts and colours, two columns.
+void styleNewShape(TShapeLook &look, const TModelerSettings &settings);
+
 // The diagram of the current model: the scroll box Scrb with the drawing panel pcTbls, one
 // shape per table bound to the table's look record, and the joins drawn beneath them. It hears
 // the model through TModelView and reports gestures the window acts on.

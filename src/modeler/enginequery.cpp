@@ -13,12 +13,15 @@ void TEngineQuery::Open()
     if (!m_engine)
         throw EngineError(QStringLiteral("No database engine to open the query on"));
     m_dataset = m_engine->openQuery(DatabaseName, SQL);
+    Q_EMIT opened();
 }
 
 void TEngineQuery::Close()
 {
-    if (m_dataset)
-        m_dataset->close();
+    if (!m_dataset)
+        return;
+    Q_EMIT aboutToClose();
+    m_dataset->close();
     m_dataset.reset();
 }
 

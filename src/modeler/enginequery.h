@@ -24,6 +24,11 @@ public:
     bool Active() const;
     TDataset *dataset() const { return m_dataset.get(); }
 
+Q_SIGNALS:
+    // Views of the dataset let go of it before it closes and take the new one once it opened.
+    void aboutToClose();
+    void opened();
+
 private:
     TDatabaseEngine *m_engine;
     std::unique_ptr<TDataset> m_dataset;

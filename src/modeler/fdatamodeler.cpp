@@ -371,14 +371,14 @@ QStringList TFDataModeler::modelLines() const
     return WriteModel(m_model);
 }
 
-void TFDataModeler::loadQueryFile(const QString &path)
+void TFDataModeler::loadQueryFile(const QString &path, bool checkModel)
 {
-    guarded([&] { LoadQueryFile(m_model, path, m_files.readContext()); });
+    guarded([&] { LoadQueryFile(m_model, path, m_files.readContext(), checkModel); });
 }
 
-void TFDataModeler::readQueryLines(const QStringList &lines)
+void TFDataModeler::readQueryLines(const QStringList &lines, bool checkModel)
 {
-    guarded([&] { ReadQuery(m_model, lines, true, m_files.readContext()); });
+    guarded([&] { ReadQuery(m_model, lines, checkModel, m_files.readContext()); });
 }
 
 QStringList TFDataModeler::queryLines() const

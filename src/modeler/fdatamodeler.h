@@ -114,8 +114,9 @@ public:
     void loadModelFile(const QString &path);
     void readModelLines(const QStringList &lines);
     QStringList modelLines() const;
-    void loadQueryFile(const QString &path);
-    void readQueryLines(const QStringList &lines);
+    // checkModel: the model the query names is checked (and loaded) first.
+    void loadQueryFile(const QString &path, bool checkModel = true);
+    void readQueryLines(const QStringList &lines, bool checkModel = true);
     QStringList queryLines() const;
 
     // Opens the result window on a query's SQL and alias: "Run query" in the normal sub-mode.

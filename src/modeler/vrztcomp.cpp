@@ -87,10 +87,13 @@ void TVRZT::configure(TFDataModeler &w)
         w.loadModelFile(PreloadedModel);
     else if (!PreloadedTStringsModel.isEmpty())
         w.readModelLines(PreloadedTStringsModel);
+    // A query preloaded beside a model is read on that model as it stands. A query preloaded
+    // alone would then refer to tables of no model: the model it names is loaded first.
+    const bool checkModel = PreloadedModel.isEmpty() && PreloadedTStringsModel.isEmpty();
     if (!PreloadedQuery.isEmpty())
-        w.loadQueryFile(PreloadedQuery);
+        w.loadQueryFile(PreloadedQuery, checkModel);
     else if (!PreloadedTStringsQuery.isEmpty())
-        w.readQueryLines(PreloadedTStringsQuery);
+        w.readQueryLines(PreloadedTStringsQuery, checkModel);
     w.setVirtualSpace(VirtualSpaceWidth, VirtualSpaceHeight);
     if (MainMode == ztmm_user || MainMode == ztmm_display)
         w.setHooks(hooksFor());

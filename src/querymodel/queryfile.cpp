@@ -419,12 +419,13 @@ void SaveQueryFile(TDataModel &model, const QString &path, const QDateTime &when
     model.Query.QueryFileName = path;
 }
 
-bool LoadQueryFile(TDataModel &model, const QString &path, const TQueryReadContext &context)
+bool LoadQueryFile(
+    TDataModel &model, const QString &path, const TQueryReadContext &context, bool checkModel)
 {
     const TextList file = TextList::loadFromFile(path);
     if (file.isEmpty())
         return false;
-    if (!ReadQuery(model, file.lines(), true, context, QFileInfo(path).fileName()))
+    if (!ReadQuery(model, file.lines(), checkModel, context, QFileInfo(path).fileName()))
         return false;
     model.Query.QueryFileName = path;
     return true;

@@ -38,5 +38,7 @@ bool ReadQuery(TDataModel &model, const QStringList &lines, bool checkModel,
 // leaves QueryFileName as it was.
 void SaveQueryFile(
     TDataModel &model, const QString &path, const QDateTime &when = QDateTime::currentDateTime());
-// QueryFileName becomes the path only when the read completed.
-bool LoadQueryFile(TDataModel &model, const QString &path, const TQueryReadContext &context = {});
+// QueryFileName becomes the path only when the read completed. Without checkModel the query is
+// read on the model as it stands, as a component reads one preloaded beside a model.
+bool LoadQueryFile(TDataModel &model, const QString &path, const TQueryReadContext &context = {},
+    bool checkModel = true);

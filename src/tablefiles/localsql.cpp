@@ -104,6 +104,7 @@ private:
         return t.kind == Token::TableRef ? u':' + t.alias + u':' + t.text : t.text;
     }
     QString function(const QString &name, int open, int close);
+    QString aggregateColumnName(int name, int open, int end) const;
     QList<std::pair<QString, std::pair<int, int>>> splitAtWords(
         int begin, int end, const QStringList &words) const;
 
@@ -142,6 +143,18 @@ QString Translator::emit(int begin, int end, Frame frame)
         }
         if (t.kind == Token::Word) {
             const int next = nextSignificant(i + 1, end);
+            if (frame.clause == Clause::Select && isPunct(next, u"(")) {
+                const QString column = aggregateColumnName(i, next, end);
+                if (!column.isEmpty()) {
+                    const int close = m_match[next];
+                    for (int k = i; k < next; ++k)
+                        out += m_tokens[k].raw;
+                    out += u'(' + emitExpression(next + 1, close) + QStringLiteral(") AS ")
+                        + sqliteIdentifier(column);
+                    i = previous = close;
+                    continue;
+                }
+            }
             if (functions.contains(t.text) && isPunct(next, u"(")) {
                 out += function(t.text, next, m_match[next]);
                 i = previous = m_match[next];
@@ -212,6 +225,40 @@ QString Translator::tableReference(int &i, int end)
     if (m_result.tables.last().second.isEmpty())
         m_result.tables.last().second = ref.table;
     return m_resolve(ref);
+}
+
+// The name of a select-list column that aggregates one field and names no column itself, as
+// the tables' own SQL names it ("SUM OF ItemsTotal", "AVERAGE OF ItemsTotal"); empty for any
+// other item.
+QString Translator::aggregateColumnName(int name, int open, int end) const
+{
+    static const QList<std::pair<QString, QString>> aggregates = { { "SUM", "SUM" },
+        { "COUNT", "COUNT" }, { "AVG", "AVERAGE" }, { "MIN", "MIN" }, { "MAX", "MAX" } };
+    QString word;
+    for (const auto &[function, named] : aggregates) {
+        if (m_tokens[name].text == function)
+            word = named;
+    }
+    if (word.isEmpty())
+        return {};
+    const int close = m_match[open];
+    QList<int> inside;
+    for (int k = nextSignificant(open + 1, close); k >= 0; k = nextSignificant(k + 1, close))
+        inside << k;
+    const auto isName = [this](int k) {
+        const Token &t = m_tokens[k];
+        return t.kind == Token::Word || t.kind == Token::QuotedName || t.kind == Token::String;
+    };
+    const bool field = (inside.size() == 1 && isName(inside[0]))
+        || (inside.size() == 3 && isName(inside[0]) && isPunct(inside[1], u".")
+            && isName(inside[2]));
+    if (!field)
+        return {};
+    const int after = nextSignificant(close + 1, end);
+    if (after >= 0 && !isPunct(after, u",") && !isWord(after, u"FROM"))
+        return {};
+    const Token &f = m_tokens[inside.last()];
+    return word + QStringLiteral(" OF ") + (f.kind == Token::Word ? f.raw : f.text);
 }
 
 // The name after a table reference ("CUSTOMER C", "CUSTOMER AS C"); empty when none.

@@ -12,7 +12,10 @@
 //  - T1.'Zip' and T1."Zip" are fields; any other double-quoted text is a string constant
 //    (except a column or table alias after AS, and aliases in FROM);
 //  - SUBSTRING(x FROM a [FOR b]) -> substr(x, a[, b]); EXTRACT(part FROM x) -> strftime;
-//    TRIM([[BOTH|LEADING|TRAILING] [c] FROM] x) -> trim/ltrim/rtrim.
+//    TRIM([[BOTH|LEADING|TRAILING] [c] FROM] x) -> trim/ltrim/rtrim;
+//  - a select-list aggregate of one field without a column name of its own is named as these
+//    tables' SQL names it: SUM(T2."ItemsTotal") is the column "SUM OF ItemsTotal", AVG(x)
+//    "AVERAGE OF x", likewise COUNT, MIN and MAX.
 // Everything else (joins, GROUP BY, HAVING, ORDER BY by name or position, DISTINCT,
 // COUNT(DISTINCT ...), UPPER, LOWER, ||) is SQLite's own.
 

@@ -8,6 +8,7 @@
 #include "querymodel/queryfile.h"
 #include "querymodel/settings.h"
 #include "querymodel/sqlgenerator.h"
+#include "samplefiles.h"
 #include "scriptedprompt.h"
 
 #include <QProcess>
@@ -21,11 +22,6 @@ const QString kDemo = QStringLiteral(VRZT_DEMO_DIR);
 QString sample(const QString &name)
 {
     return kSamples + u'/' + name;
-}
-
-bool writing()
-{
-    return qEnvironmentVariableIntValue("VRZT_WRITE_SAMPLES") == 1;
 }
 
 TSQLOptions sqliteOptions()
@@ -123,18 +119,7 @@ void buildSimple1(TDataModel &m)
 }
 
 // The date line of writing follows the system's locale, so it is left out of the comparison.
-void compareOrWrite(const QString &path, const QStringList &lines, qsizetype dateLine = -1)
-{
-    if (writing()) {
-        TextList(lines).saveToFile(path);
-        return;
-    }
-    QStringList stored = TextList::loadFromFile(path).lines();
-    QStringList written = lines;
-    if (dateLine >= 0 && dateLine < stored.size() && dateLine < written.size())
-        stored[dateLine] = written[dateLine];
-    QCOMPARE(stored, written);
-}
+using SampleFiles::compareOrWrite;
 
 // RFC 4180 records; line ends CR LF or LF.
 QList<QStringList> parseCsv(const QString &text)

@@ -153,8 +153,17 @@ void TstLocalSql::translate_data()
     QTest::addRow("aggregates, GROUP BY, HAVING")
         << "SELECT T1.City, COUNT(DISTINCT T1.Zip), SUM(T1.N) FROM C T1 GROUP BY T1.City "
            "HAVING COUNT(*) > 1 ORDER BY T1.City"
-        << "SELECT T1.City, COUNT(DISTINCT T1.Zip), SUM(T1.N) FROM [C] T1 GROUP BY T1.City "
-           "HAVING COUNT(*) > 1 ORDER BY T1.City";
+        << "SELECT T1.City, COUNT(DISTINCT T1.Zip), SUM(T1.N) AS \"SUM OF N\" FROM [C] T1 GROUP "
+           "BY T1.City HAVING COUNT(*) > 1 ORDER BY T1.City";
+    QTest::addRow("an aggregate of one field is named after the function and field")
+        << "SELECT AVG(T2.\"ItemsTotal\"), count( T2.'OrderNo' ),MAX(N) , MIN(T2.N) FROM O T2"
+        << "SELECT AVG(T2.\"ItemsTotal\") AS \"AVERAGE OF ItemsTotal\", count( T2.\"OrderNo\" ) AS "
+           "\"COUNT OF OrderNo\",MAX(N) AS \"MAX OF N\" , MIN(T2.N) AS \"MIN OF N\" FROM [O] T2";
+    QTest::addRow("an aggregate with a name of its own or inside an expression keeps it")
+        << "SELECT SUM(T2.N) AS Total, SUM(T2.N) * 2, COUNT(*), SUM(T2.N + 1) FROM O T2 "
+           "HAVING SUM(T2.N) > 1"
+        << "SELECT SUM(T2.N) AS Total, SUM(T2.N) * 2, COUNT(*), SUM(T2.N + 1) FROM [O] T2 "
+           "HAVING SUM(T2.N) > 1";
     QTest::addRow("a table reference inside a constant is text")
         << "SELECT * FROM CUSTOMER T1 WHERE T1.Note = ':DBDEMOS:ORDERS' OR T1.Note = "
            "\"see ':A:T'\""

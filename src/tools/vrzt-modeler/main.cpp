@@ -5,50 +5,17 @@
 #include "modeler/fdatamodeler.h"
 #include "modeler/modelerarguments.h"
 #include "reportwizard/reportwizard.h"
+#include "ui/guiapplication.h"
 #include "ui/qtprompt.h"
 
-#include <QApplication>
 #include <memory>
-#include <new>
-
-namespace {
-
-// An exception no window caught ends only the event it came from, with its message shown,
-// instead of the program without a word.
-class Application : public QApplication
-{
-public:
-    Application(int &argc, char **argv, TPrompt &prompt)
-        : QApplication(argc, argv)
-        , m_prompt(prompt)
-    { }
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const VrError &e) {
-            m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
-        } catch (const std::bad_alloc &) {
-            m_prompt.message(QStringLiteral("Out of memory"), QString(), TPrompt::Icon::Error);
-        } catch (const std::exception &e) {
-            m_prompt.message(QString::fromLocal8Bit(e.what()), QString(), TPrompt::Icon::Error);
-        }
-        return false;
-    }
-
-private:
-    TPrompt &m_prompt;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
     pinLocalTimeZone();
     keepQtMessagesFromUser();
     TQtPrompt prompt;
-    Application app(argc, argv, prompt);
+    TGuiApplication app(argc, argv, prompt);
     QApplication::setApplicationName(QStringLiteral("vrzt"));
 
     const TModelerArguments args = parseModelerArguments(QApplication::arguments().mid(1));
