@@ -97,8 +97,11 @@ void TFMain::buildMiddlePanel(QWidget *panel)
     list->setGeometry(10, 6, 200, 20);
     TV1 = new QTreeWidget(panel);
     TV1->setObjectName(QStringLiteral("TV1"));
-    TV1->setGeometry(10, 28, 270, 245);
+    TV1->setGeometry(10, 28, 290, 247);
     TV1->setHeaderHidden(true);
+    TV1->setIconSize(QSize(12, 12));
+    TV1->setIndentation(14);
+    TV1->setFont(styled(font(), 8, false));
     TV1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV1->setSelectionMode(QAbstractItemView::SingleSelection);
     buildTree();
@@ -106,15 +109,15 @@ void TFMain::buildMiddlePanel(QWidget *panel)
     connect(TV1, &QTreeWidget::itemDoubleClicked, this, [this] { TV1DblClick(); });
     connect(TV1, &QTreeWidget::itemActivated, this, [this] { TV1DblClick(); });
 
-    label(QStringLiteral("Selected Demo Comment"), panel, QRect(295, 6, 250, 20))
+    label(QStringLiteral("Selected Demo Comment"), panel, QRect(310, 6, 240, 20))
         ->setFont(styled(font(), 0, true));
     auto *frame = new QFrame(panel);
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
-    frame->setGeometry(295, 28, 320, 120);
+    frame->setGeometry(310, 28, 242, 128);
     LExplic = new QLabel(DemoCatalog::kChooseText, frame);
     LExplic->setObjectName(QStringLiteral("LExplic"));
-    LExplic->setGeometry(6, 4, 308, 112);
+    LExplic->setGeometry(6, 4, 230, 120);
     LExplic->setWordWrap(true);
     LExplic->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LExplic->setFont(styled(font(), 0, true, true));
@@ -123,7 +126,7 @@ void TFMain::buildMiddlePanel(QWidget *panel)
         { QStringLiteral("Yeah ! VRZT V2 is ready !"), QStringLiteral("Full source offered !!!") },
         panel);
     bubble->setObjectName(QStringLiteral("Image1"));
-    bubble->setGeometry(295, 155, 320, 120);
+    bubble->setGeometry(310, 162, 306, 114);
 
     Animate1 = new QLabel(panel);
     Animate1->setObjectName(QStringLiteral("Animate1"));
