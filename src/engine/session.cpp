@@ -126,10 +126,29 @@ QString TEngineSession::defaultCatalogPath()
         + QStringLiteral("/vrzt/aliases.ini");
 }
 
+QStringList TEngineSession::demoFolders(const QString &programDir)
+{
+    const QString program
+        = programDir.isEmpty() ? QCoreApplication::applicationDirPath() : programDir;
+    return { QDir::cleanPath(program + QStringLiteral("/../demo")),
+        QDir::cleanPath(program + QStringLiteral("/../share/vrzt/demo")) };
+}
+
+QString TEngineSession::demoFolder(const QString &programDir)
+{
+    for (const QString &dir : demoFolders(programDir)) {
+        if (QFileInfo::exists(dir + QStringLiteral("/aliases.ini")))
+            return dir;
+    }
+    return QString();
+}
+
 QStringList TEngineSession::profileFolders()
 {
-    const QString program = QCoreApplication::applicationDirPath();
-    return { QDir::cleanPath(program + QStringLiteral("/../demo/profiles")) };
+    QStringList folders;
+    for (const QString &dir : demoFolders())
+        folders << dir + QStringLiteral("/profiles");
+    return folders;
 }
 
 QString TEngineSession::shippedProfile(const QString &name) const

@@ -41,9 +41,14 @@ public:
     // where the built-in default (a double quote) makes them column names. Empty for other
     // types and unknown aliases; raises EngineError when the shipped file is missing.
     QString shippedProfile(const QString &alias) const;
-    // Where shipped profiles are looked for: demo/profiles beside the program's folder, as the
-    // build lays them out.
+    // Where shipped profiles are looked for: the profiles folder of each demonstration folder.
     static QStringList profileFolders();
+    // The folders the suite's demonstration data may lie in beside a program's folder (the
+    // running program's when empty): ../demo as the build lays it out, ../share/vrzt/demo once
+    // installed.
+    static QStringList demoFolders(const QString &programDir = QString());
+    // The first of them that holds an alias catalogue; empty when none does.
+    static QString demoFolder(const QString &programDir = QString());
 
     const TAliasCatalog &catalog() const { return m_catalog; }
     const QString &catalogPath() const { return m_catalogPath; }

@@ -4,16 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-QString DemoFolders::findDataFolder(const QString &programDir)
-{
-    for (const char *relative : { "../demo", "../share/vrzt/demo" }) {
-        const QString dir = QDir::cleanPath(programDir + u'/' + QLatin1String(relative));
-        if (QFileInfo::exists(dir + QStringLiteral("/aliases.ini")))
-            return dir;
-    }
-    return QString();
-}
-
 QStringList DemoFolders::storageTables()
 {
     return { QStringLiteral("VRZTMODELS"), QStringLiteral("VRZTUserStorage") };

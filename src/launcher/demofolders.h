@@ -3,14 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-// Where the demonstration finds its files. The demonstrations name their samples without a
-// folder, so the program runs in the folder that holds them.
+// Where the storage demonstration keeps its tables. The sample files lie in the engine's demo
+// folder (TEngineSession::demoFolder), in which the program runs: the demonstrations name
+// them without a folder.
 namespace DemoFolders {
-
-// The folder of the sample models and queries, clips, order form and alias catalogue beside
-// the program in programDir: ../demo in the build tree, ../share/vrzt/demo once installed.
-// Empty when neither holds an alias catalogue.
-QString findDataFolder(const QString &programDir);
 
 // The storage demo's tables, by file name without extension: each table file and its memo
 // file.

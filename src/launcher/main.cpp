@@ -21,13 +21,11 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(TDemoProgram::kTitle);
     preferMetricCompatibleFonts();
 
-    const QString data = DemoFolders::findDataFolder(QApplication::applicationDirPath());
+    const QString data = TEngineSession::demoFolder();
     if (data.isEmpty()) {
-        prompt.message(QStringLiteral("The demonstration's files are missing: neither %1 nor %2 "
-                                      "holds aliases.ini")
-                           .arg(QDir::cleanPath(QApplication::applicationDirPath() + "/../demo"),
-                               QDir::cleanPath(
-                                   QApplication::applicationDirPath() + "/../share/vrzt/demo")),
+        prompt.message(QStringLiteral("The demonstration's files are missing: none of %1 holds "
+                                      "aliases.ini")
+                           .arg(TEngineSession::demoFolders().join(QStringLiteral(", "))),
             QString(), TPrompt::Icon::Error);
         return 1;
     }

@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
 
     std::unique_ptr<TEngineSession> engine;
     try {
-        engine = openEngineSession(args.catalog, prompt);
+        engine = openEngineSession(windowProgramCatalog(args.catalog), prompt);
     } catch (const EngineError &e) {
         // The window still opens: models are shown as stored, without their databases.
         prompt.message(e.message(), QString(), TPrompt::Icon::Error);
