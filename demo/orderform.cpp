@@ -70,8 +70,8 @@ QByteArray document()
     rtf += row({ QStringLiteral("VRZT V2 with full source"), QStringLiteral("1"),
                    QStringLiteral("ask VRH") },
         prices);
-    rtf += row({ QStringLiteral("Site licence"), QStringLiteral("unlimited"),
-                   QStringLiteral("ask VRH") },
+    rtf += row(
+        { QStringLiteral("Site licence"), QStringLiteral("unlimited"), QStringLiteral("ask VRH") },
         prices);
     rtf += "\\pard\\par\n";
     rtf += paragraph(QStringLiteral("Please contact VRH to get last price list."), "\\b\\fs22");
@@ -102,7 +102,8 @@ int main(int argc, char *argv[])
     QDir().mkpath(dir);
     QSaveFile file(QDir(dir).filePath(QStringLiteral("ORDERFRM.DOC")));
     if (!file.open(QIODevice::WriteOnly) || file.write(document()) < 0 || !file.commit()) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
+        std::fprintf(
+            stderr, "%s: %s\n", qPrintable(file.fileName()), qPrintable(file.errorString()));
         return 1;
     }
     return 0;

@@ -124,8 +124,8 @@ bool TDecisionCube::build(TDataset &data, const TProgressCallback &progress)
     }
 
     const qint64 total = progress ? data.recordCount() : -1;
-    const qint64 capacity = summaries.isEmpty() ? m_limits.maxCells
-                                                : m_limits.maxCells / summaries.size();
+    const qint64 capacity
+        = summaries.isEmpty() ? m_limits.maxCells : m_limits.maxCells / summaries.size();
     QVector<ValueIds> ids(dimensions.size());
     std::map<QVector<int>, QVector<Accumulator>> cells;
     qint64 read = 0;
@@ -138,8 +138,8 @@ bool TDecisionCube::build(TDataset &data, const TProgressCallback &progress)
         }
         auto [it, added] = cells.try_emplace(key, QVector<Accumulator>(summaries.size()));
         if (added && qint64(cells.size()) > capacity)
-            throw VrError(QStringLiteral("The decision cube holds at most %1 cells")
-                              .arg(m_limits.maxCells));
+            throw VrError(
+                QStringLiteral("The decision cube holds at most %1 cells").arg(m_limits.maxCells));
         for (qsizetype s = 0; s < summaries.size(); ++s) {
             if (data.isNull(sumField[s]))
                 continue;
@@ -233,7 +233,8 @@ TCrossTab TDecisionCube::crossTab(const TCubePivot &pivot) const
     number(columnIndex, columns, t.columnKeys);
 
     const int s = pivot.summary;
-    QVector<QVector<Accumulator>> cells(t.rowKeys.size(), QVector<Accumulator>(t.columnKeys.size()));
+    QVector<QVector<Accumulator>> cells(
+        t.rowKeys.size(), QVector<Accumulator>(t.columnKeys.size()));
     QVector<Accumulator> rowTotals(t.rowKeys.size());
     QVector<Accumulator> columnTotals(t.columnKeys.size());
     Accumulator total;

@@ -114,7 +114,6 @@ public:
     };
 
 private:
-
     TDimensionMap m_map;
     TCubeLimits m_limits;
     QList<TCubeDimension> m_dimensions;

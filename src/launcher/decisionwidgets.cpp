@@ -120,14 +120,12 @@ void TDecisionPivot::refresh()
         b->setCheckable(true);
         b->setChecked(active);
         auto *menu = new QMenu(b);
-        const std::pair<const char *, Place> places[]
-            = { { "Rows", Place::Rows }, { "Columns", Place::Columns },
-                  { "Inactive", Place::Inactive } };
+        const std::pair<const char *, Place> places[] = { { "Rows", Place::Rows },
+            { "Columns", Place::Columns }, { "Inactive", Place::Inactive } };
         for (const auto &[text, place] : places) {
             QAction *a = menu->addAction(QLatin1String(text));
-            connect(a, &QAction::triggered, this, [this, d, place = place] {
-                m_source->placeDimension(d, place);
-            });
+            connect(a, &QAction::triggered, this,
+                [this, d, place = place] { m_source->placeDimension(d, place); });
         }
         b->setMenu(menu);
         into->addWidget(b);
@@ -216,7 +214,8 @@ QVariant TCrossTabModel::headerData(int section, Qt::Orientation o, int role) co
         return QVariant();
     const QString text = keys.at(section).join(QStringLiteral(" / "));
     // Without column dimensions the one column is the summary itself.
-    if (o == Qt::Horizontal && text.isEmpty() && m_source.pivot().summary < m_source.cube().summaryCount())
+    if (o == Qt::Horizontal && text.isEmpty()
+        && m_source.pivot().summary < m_source.cube().summaryCount())
         return m_source.cube().summary(m_source.pivot().summary).field;
     return text;
 }
@@ -258,8 +257,8 @@ void TDecisionGraph::setTitle(const QString &title)
 
 void TDecisionGraph::paintEvent(QPaintEvent *)
 {
-    static const QColor colours[] = { Qt::red, Qt::green, Qt::yellow, Qt::blue, Qt::white,
-        Qt::gray, Qt::magenta, Qt::darkGreen, Qt::darkBlue, Qt::cyan, Qt::darkRed, Qt::darkYellow };
+    static const QColor colours[] = { Qt::red, Qt::green, Qt::yellow, Qt::blue, Qt::white, Qt::gray,
+        Qt::magenta, Qt::darkGreen, Qt::darkBlue, Qt::cyan, Qt::darkRed, Qt::darkYellow };
     QPainter p(this);
     QFont titleFont = font();
     titleFont.setBold(true);
@@ -309,11 +308,12 @@ void TDecisionGraph::paintEvent(QPaintEvent *)
     const int cell = width() / 4;
     for (int b = 0; b < bars; ++b) {
         const QRect r((b % 4) * cell + 8, legendTop + (b / 4) * fm.height(), cell - 8, fm.height());
-        p.fillRect(QRect(r.left(), r.top() + 3, 10, fm.height() - 6), colours[b % std::size(colours)]);
+        p.fillRect(
+            QRect(r.left(), r.top() + 3, 10, fm.height() - 6), colours[b % std::size(colours)]);
         const QString name = t.columnKeys[b].join(u'/');
         p.drawText(r.adjusted(14, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-            fm.elidedText(name.isEmpty() ? m_source->cube().summary(m_source->pivot().summary).field
-                                         : name,
+            fm.elidedText(
+                name.isEmpty() ? m_source->cube().summary(m_source->pivot().summary).field : name,
                 Qt::ElideRight, cell - 22));
     }
 }

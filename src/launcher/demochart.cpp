@@ -7,8 +7,8 @@
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 
 TChartData readChartData(TDataset &data, const QList<TChartSeriesDef> &series)
 {
@@ -145,6 +145,6 @@ void TDBChart::rebuild()
     QChart *old = d->view->chart();
     d->view->setChart(chart);
     delete old;
-    d->view->setRubberBand(m_look.animatedZoom ? QChartView::RectangleRubberBand
-                                               : QChartView::NoRubberBand);
+    d->view->setRubberBand(
+        m_look.animatedZoom ? QChartView::RectangleRubberBand : QChartView::NoRubberBand);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modeler/dialogsupport.h"
 #include "base/prompt.h"
+#include "modeler/dialogsupport.h"
 #include "modeler/fdatamodeler.h"
 
 #include <QString>

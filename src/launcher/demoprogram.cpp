@@ -5,7 +5,7 @@
 #include "miningdemos.h"
 #include "submodedemos.h"
 
-template<typename T> std::unique_ptr<T> TDemoProgram::make()
+template <typename T> std::unique_ptr<T> TDemoProgram::make()
 {
     auto window = std::make_unique<T>(m_env);
     m_order << window->objectName();

@@ -35,7 +35,7 @@ public:
     const QStringList &creationOrder() const { return m_order; }
 
 private:
-    template<typename T> std::unique_ptr<T> make();
+    template <typename T> std::unique_ptr<T> make();
 
     TDemoEnvironment m_env;
     QStringList m_order;

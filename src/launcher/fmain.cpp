@@ -2,6 +2,8 @@
 
 #include "launcherart.h"
 #include "modeler/vrztcomp.h"
+#include "supportui/tanimation.h"
+#include "supportui/ttimestamp.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -77,10 +79,9 @@ void TFMain::buildTopPanel(QWidget *panel)
     auto *demo = label(QStringLiteral("VRZT V 2 - DEMO"), panel, QRect(200, 10, 220, 24));
     demo->setFont(styled(font(), 14, true, true));
     label(QStringLiteral("Demo version:"), panel, QRect(200, 44, 90, 20));
-    TimeStamp1 = label(QString(), panel, QRect(290, 44, 160, 20));
+    TimeStamp1 = new TTimeStamp(panel);
     TimeStamp1->setObjectName(QStringLiteral("TimeStamp1"));
-    const QFileInfo program(QCoreApplication::applicationFilePath());
-    TimeStamp1->setText(program.lastModified().toString(QStringLiteral("dd/MM/yyyy hh:mm")));
+    TimeStamp1->setGeometry(290, 44, 200, 20);
     auto *frame = new QFrame(panel);
     frame->setFrameShape(QFrame::Box);
     frame->setFrameShadow(QFrame::Sunken);
@@ -128,15 +129,15 @@ void TFMain::buildMiddlePanel(QWidget *panel)
     bubble->setObjectName(QStringLiteral("Image1"));
     bubble->setGeometry(310, 162, 306, 114);
 
-    Animate1 = new QLabel(panel);
+    Animate1 = new TAnimation(m_env.prompt(), panel);
     Animate1->setObjectName(QStringLiteral("Animate1"));
     Animate1->setGeometry(panel->width() - 64 - 4, 2, 64, 40);
 }
 
 void TFMain::buildBottomPanel(QWidget *panel)
 {
-    auto *warning = label(
-        QStringLiteral("Warning: Present demo uses Beta version of VRZT"), panel, QRect(120, 6, 380, 18));
+    auto *warning = label(QStringLiteral("Warning: Present demo uses Beta version of VRZT"), panel,
+        QRect(120, 6, 380, 18));
     warning->setStyleSheet(QStringLiteral("color: navy"));
     warning->setAlignment(Qt::AlignCenter);
     label(QStringLiteral("The look and feel of the final version may be slightly different ..."),
@@ -204,10 +205,14 @@ void TFMain::FormCreate()
 {
     TV1->expandAll();
     // The clip is looked for where the sample files are: the current folder.
-    if (QFileInfo::exists(QStringLiteral("cool.avi")))
+    const QString clip = QStringLiteral("cool.avi");
+    if (QFileInfo::exists(clip)) {
+        Animate1->setAVIFile(clip);
+        Animate1->Play();
         Animate1->show();
-    else
+    } else {
         Animate1->hide();
+    }
 }
 
 void TFMain::setDemoWindow(TDemoAction action, QDialog *window)
@@ -281,8 +286,8 @@ void TFMain::BitBtn1Click()
 
 void TFMain::BitBtn2Click()
 {
-    const QString dir = m_env.programDir.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                   : m_env.programDir;
+    const QString dir
+        = m_env.programDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_env.programDir;
     if (!m_env.open(QDir(dir).filePath(kOrderForm), dir))
         m_env.prompt().message(kOrderFormFailed, QString(), TPrompt::Icon::Warning);
 }

@@ -12,6 +12,8 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TAnimation;
+class TTimeStamp;
 class TVRZT;
 
 // The launcher: the tree of demonstrations with their explanations, four query builders preset
@@ -56,8 +58,8 @@ public:
     QPushButton *BitBtn1 = nullptr; // "&Close"
     QPushButton *BitBtn2 = nullptr; // "Order Form"
     QStringList SH1;
-    QWidget *Animate1 = nullptr;
-    QLabel *TimeStamp1 = nullptr;
+    TAnimation *Animate1 = nullptr;
+    TTimeStamp *TimeStamp1 = nullptr;
 
     TVRZT *VRZTDisplayMode = nullptr;
     TVRZT *VRZTFullMode = nullptr;

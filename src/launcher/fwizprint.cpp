@@ -24,7 +24,8 @@ QStringList TFWizPrint::sql()
 }
 
 TFWizPrint::TFWizPrint(const TDemoEnvironment &environment, QWidget *parent)
-    : TDemoWindow(environment, QStringLiteral("FWizPrint"), QStringLiteral("Printer Wizard"), parent)
+    : TDemoWindow(
+        environment, QStringLiteral("FWizPrint"), QStringLiteral("Printer Wizard"), parent)
     , Query1(new TEngineQuery(environment.engine(), this))
     , DataSource1(new TQueryBinding(*Query1, environment.prompt(), this))
 {

@@ -64,8 +64,8 @@ void TSpeechBubble::paintEvent(QPaintEvent *)
     const QRect head(6, h - headSize * 2 - 6, headSize, headSize);
     p.drawEllipse(head);
     p.setBrush(QColor(0, 0, 128));
-    p.drawChord(QRect(head.left() - headSize / 2, head.bottom() + 2, headSize * 2, headSize * 2),
-        0, 180 * 16);
+    p.drawChord(QRect(head.left() - headSize / 2, head.bottom() + 2, headSize * 2, headSize * 2), 0,
+        180 * 16);
     // The bubble: one large ellipse and two small ones leading to the head.
     const QRect bubble(head.right() + 6, 2, w - head.right() - 10, h - headSize - 12);
     p.setBrush(Qt::white);

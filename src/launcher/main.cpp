@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
     env.modeler.programDir = data;
     env.programDir = data;
     QString storageError;
-    env.storageDir = DemoFolders::storageFolder(data,
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &storageError);
+    env.storageDir = DemoFolders::storageFolder(
+        data, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &storageError);
     if (env.storageDir.isEmpty())
         prompt.message(storageError, QString(), TPrompt::Icon::Error);
 

@@ -67,9 +67,9 @@ TFAutoSQL2::TFAutoSQL2(const TDemoEnvironment &environment, QWidget *parent)
     DBGrid1 = new TDBQueryGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    DBGrid1->setColumns({ { QStringLiteral("Country"), 100 },
-        { QStringLiteral("SUM OF AmountPaid"), 76, right },
-        { QStringLiteral("SUM OF ItemsTotal"), 84, right } });
+    DBGrid1->setColumns(
+        { { QStringLiteral("Country"), 100 }, { QStringLiteral("SUM OF AmountPaid"), 76, right },
+            { QStringLiteral("SUM OF ItemsTotal"), 84, right } });
     DBGrid1->setBinding(DataSource1);
     DBGrid1->setFixedSize(300, 380);
     content->addWidget(DBGrid1);
@@ -91,8 +91,9 @@ TFAutoSQL2::TFAutoSQL2(const TDemoEnvironment &environment, QWidget *parent)
         { QStringLiteral("Amout Paid"), QStringLiteral("Country"),
             QStringLiteral("SUM OF AmountPaid"), Qt::magenta } });
     DBChart1->setBinding(DataSource1);
-    connect(DBChart1, &TDBChart::readFailed, this,
-        [this](const QString &message) { m_env.prompt().message(message, QString(), TPrompt::Icon::Error); });
+    connect(DBChart1, &TDBChart::readFailed, this, [this](const QString &message) {
+        m_env.prompt().message(message, QString(), TPrompt::Icon::Error);
+    });
     DBChart1->setFixedSize(460, 380);
     content->addWidget(DBChart1);
     column()->addLayout(content);
@@ -179,8 +180,8 @@ void TFmining::Button1Click()
 
 void TFmining::rebuildCube(TDataset &dataset)
 {
-    QProgressDialog progress(QStringLiteral("Building the decision cube..."),
-        QStringLiteral("Cancel"), 0, 100, this);
+    QProgressDialog progress(
+        QStringLiteral("Building the decision cube..."), QStringLiteral("Cancel"), 0, 100, this);
     progress.setWindowTitle(QStringLiteral("Decision Cube"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);

@@ -25,8 +25,8 @@ struct TDeclaredField
 
 // Applies the declarations to an open dataset's fields. Returns the message for the first
 // declared field the dataset lacks (nothing is changed then), or empty.
-QString applyDeclaredFields(TDataset &dataset, const QList<TDeclaredField> &fields,
-    const QString &queryName);
+QString applyDeclaredFields(
+    TDataset &dataset, const QList<TDeclaredField> &fields, const QString &queryName);
 
 // Follows a query of a window: each time it opens, the declared fields are applied and the
 // views are told; before it closes, they let go of its dataset.

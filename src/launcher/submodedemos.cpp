@@ -1,5 +1,6 @@
 #include "submodedemos.h"
 
+#include "base/filecase.h"
 #include "base/textlist.h"
 #include "demoenv.h"
 #include "modeler/enginequery.h"
@@ -54,8 +55,8 @@ TFRetSQL::TFRetSQL(const TDemoEnvironment &environment, QWidget *parent)
     addTitle(QStringLiteral("VRZT User Mode, submode ") + quoted(QStringLiteral("ReturnSQL")));
     Button1 = goButton(this, column());
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    column()->addWidget(
-        new QLabel(QStringLiteral("Following text is the SQL Query the user wanted to execute:"), this));
+    column()->addWidget(new QLabel(
+        QStringLiteral("Following text is the SQL Query the user wanted to execute:"), this));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -144,7 +145,8 @@ void TFAutoRecall::Button1Click()
 {
     if (m_firstCall) {
         try {
-            VRZT1->PreloadedTStringsModel = TextList::loadFromFile(kFirstModel).lines();
+            VRZT1->PreloadedTStringsModel
+                = TextList::loadFromFile(findFileIgnoringCase(kFirstModel)).lines();
         } catch (const VrError &e) {
             m_env.prompt().message(e.message(), QString(), TPrompt::Icon::Error);
             return;

@@ -1,11 +1,24 @@
 #include "vrztcomp.h"
 
+#include "base/filecase.h"
 #include "base/prompt.h"
 #include "querymodel/modelfile.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <memory>
+
+namespace {
+
+// Applications name their files as Windows wrote them ("Simple1.DML" for simple1.DML): a name
+// that is not there as written is looked up without regard to case.
+QString spelledAsOnDisk(const QString &name)
+{
+    return QFileInfo::exists(name) ? name : findFileIgnoringCase(name);
+}
+
+} // namespace
 
 TVRZT::TVRZT(const TModelerEnvironment &environment, QObject *parent)
     : QObject(parent)
@@ -84,14 +97,14 @@ void TVRZT::configure(TFDataModeler &w)
     // otherwise overwrite.
     w.setSettingsFileName(ZTIniFileName);
     if (!PreloadedModel.isEmpty())
-        w.loadModelFile(PreloadedModel);
+        w.loadModelFile(spelledAsOnDisk(PreloadedModel));
     else if (!PreloadedTStringsModel.isEmpty())
         w.readModelLines(PreloadedTStringsModel);
     // A query preloaded beside a model is read on that model as it stands. A query preloaded
     // alone would then refer to tables of no model: the model it names is loaded first.
     const bool checkModel = PreloadedModel.isEmpty() && PreloadedTStringsModel.isEmpty();
     if (!PreloadedQuery.isEmpty())
-        w.loadQueryFile(PreloadedQuery, checkModel);
+        w.loadQueryFile(spelledAsOnDisk(PreloadedQuery), checkModel);
     else if (!PreloadedTStringsQuery.isEmpty())
         w.readQueryLines(PreloadedTStringsQuery, checkModel);
     w.setVirtualSpace(VirtualSpaceWidth, VirtualSpaceHeight);

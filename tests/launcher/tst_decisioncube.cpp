@@ -13,13 +13,13 @@ using Cells = QList<QList<QString>>;
 // Orders grouped by payment and carrier, as the cube's query gives them.
 MemoryDataset grouped()
 {
-    return MemoryDataset({ { QStringLiteral("PaymentMethod"), ftString, 7 },
-                             { QStringLiteral("ShipVIA"), ftString, 7 },
-                             { QStringLiteral("Year"), ftInteger, 0 },
-                             { QStringLiteral("COUNT OF ItemsTotal"), ftInteger, 0 },
-                             { QStringLiteral("SUM OF ItemsTotal"), ftFloat, 0 },
-                             { QStringLiteral("MAX OF ItemsTotal"), ftFloat, 0 },
-                             { QStringLiteral("AVERAGE OF ItemsTotal"), ftFloat, 0 } },
+    return MemoryDataset(
+        { { QStringLiteral("PaymentMethod"), ftString, 7 },
+            { QStringLiteral("ShipVIA"), ftString, 7 }, { QStringLiteral("Year"), ftInteger, 0 },
+            { QStringLiteral("COUNT OF ItemsTotal"), ftInteger, 0 },
+            { QStringLiteral("SUM OF ItemsTotal"), ftFloat, 0 },
+            { QStringLiteral("MAX OF ItemsTotal"), ftFloat, 0 },
+            { QStringLiteral("AVERAGE OF ItemsTotal"), ftFloat, 0 } },
         {
             { "Visa", "UPS", 1990, 2, 300.0, 200.0, 150.0 },
             { "Visa", "DHL", 1990, 1, 50.0, 50.0, 50.0 },
@@ -95,8 +95,8 @@ void TestDecisionCube::crossTabs_data()
     // Cash/UPS holds two records (years 9 and 10): they add up, the averages weighted 3 to 1.
     QTest::addRow("counts, payment by carrier")
         << TCubePivot { { 0 }, { 1 }, 0 } << QStringList { "DHL", "UPS" }
-        << Cells { { "Cash", "-", "4", "4" }, { "Check", "4", "-", "4" },
-               { "Visa", "1", "2", "3" }, { "Total", "5", "6", "11" } };
+        << Cells { { "Cash", "-", "4", "4" }, { "Check", "4", "-", "4" }, { "Visa", "1", "2", "3" },
+               { "Total", "5", "6", "11" } };
     QTest::addRow("sums skip NULL and leave empty cells empty")
         << TCubePivot { { 0 }, { 1 }, 1 } << QStringList { "DHL", "UPS" }
         << Cells { { "Cash", "-", "100", "100" }, { "Check", "-", "-", "-" },
@@ -112,9 +112,8 @@ void TestDecisionCube::crossTabs_data()
         << TCubePivot { { 0, 2 }, {}, 0 } << QStringList { "" }
         << Cells { { "Cash/9", "1", "1" }, { "Cash/10", "3", "3" }, { "Check/9", "4", "4" },
                { "Visa/1990", "3", "3" }, { "Total", "11", "11" } };
-    QTest::addRow("every dimension inactive: the grand total alone")
-        << TCubePivot { {}, {}, 1 } << QStringList { "" }
-        << Cells { { "", "450", "450" }, { "Total", "450", "450" } };
+    QTest::addRow("every dimension inactive: the grand total alone") << TCubePivot { {}, {},
+        1 } << QStringList { "" } << Cells { { "", "450", "450" }, { "Total", "450", "450" } };
     QTest::addRow("a dimension in rows and columns counts once; unknown ones are ignored")
         << TCubePivot { { 1, 7 }, { 1, -1 }, 0 } << QStringList { "" }
         << Cells { { "DHL", "5", "5" }, { "UPS", "6", "6" }, { "Total", "11", "11" } };
@@ -185,8 +184,9 @@ void TestDecisionCube::missingField()
         cube.build(data);
         QFAIL("built without a dimension field");
     } catch (const VrError &e) {
-        QCOMPARE(e.message(), QStringLiteral("The query has no field Terms for the dimension "
-                                             "Terms of the decision cube"));
+        QCOMPARE(e.message(),
+            QStringLiteral("The query has no field Terms for the dimension "
+                           "Terms of the decision cube"));
     }
     QVERIFY(cube.isEmpty());
 }
@@ -196,8 +196,9 @@ void TestDecisionCube::cancelled()
     QList<QVariantList> rows;
     for (int i = 0; i < 1000; ++i)
         rows << QVariantList { QString::number(i % 7), i, 1.0 };
-    MemoryDataset data({ { QStringLiteral("D"), ftString, 4 }, { QStringLiteral("E"), ftInteger, 0 },
-                           { QStringLiteral("SUM OF X"), ftFloat, 0 } },
+    MemoryDataset data(
+        { { QStringLiteral("D"), ftString, 4 }, { QStringLiteral("E"), ftInteger, 0 },
+            { QStringLiteral("SUM OF X"), ftFloat, 0 } },
         rows);
     TDecisionCube cube;
     cube.setDimensionMap({ { { QStringLiteral("D"), QStringLiteral("D") } },

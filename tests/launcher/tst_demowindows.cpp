@@ -79,7 +79,7 @@ void TestDemoWindows::returnSQL()
     // A run the user leaves without executing hands nothing back.
     w.Memo1->setPlainText(QStringLiteral("as it was"));
     w.Edit1->setText(QStringLiteral("ALIAS"));
-    duringNextRun(*w.VRZT1, [](TFDataModeler &) { });
+    duringNextRun(*w.VRZT1, [](TFDataModeler &) {});
     w.Button1->click();
     QCOMPARE(w.Memo1->toPlainText(), QStringLiteral("as it was"));
     QCOMPARE(w.Edit1->text(), QStringLiteral("ALIAS"));
@@ -161,8 +161,10 @@ void TestDemoWindows::preloadedQueryAndItsModel_data()
     QTest::addColumn<int>("tables");
     QTest::addColumn<int>("columns");
     QTest::addRow("query alone") << QString() << "simple2.qry" << 6 << 3;
-    QTest::addRow("query beside its own model") << "BigOne1Tbl.DML" << "Mining1.QRY" << 6 << 8;
-    QTest::addRow("query beside another model") << "simple1.DML" << "simple1.QRY" << 3 << 6;
+    QTest::addRow("query beside its own model") << "BigOne1Tbl.DML"
+                                                << "Mining1.QRY" << 6 << 8;
+    QTest::addRow("query beside another model") << "simple1.DML"
+                                                << "simple1.QRY" << 3 << 6;
 }
 
 void TestDemoWindows::preloadedQueryAndItsModel()
@@ -242,7 +244,8 @@ void TestDemoWindows::dataMiningCube()
     QCOMPARE(t.rowKeys.size(), orders[0][1].toInt());
     QAbstractItemModel *grid = w.DecisionGrid1->model();
     QCOMPARE(grid->rowCount(), int(t.rowKeys.size()) + 1);
-    QCOMPARE(grid->headerData(grid->rowCount() - 1, Qt::Vertical).toString(), QStringLiteral("Total"));
+    QCOMPARE(
+        grid->headerData(grid->rowCount() - 1, Qt::Vertical).toString(), QStringLiteral("Total"));
     QCOMPARE(grid->data(grid->index(grid->rowCount() - 1, grid->columnCount() - 1)).toString(),
         orders[0][0]);
 

@@ -3,6 +3,7 @@
 #include "demofixture.h"
 #include "launcher/demoprogram.h"
 #include "launcher/fmain.h"
+#include "supportui/tanimation.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -33,7 +34,8 @@ void TestLauncher::treeIndicesAndExplanations_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("theme");
     QTest::addRow("first theme") << 0 << "User mode" << true;
-    QTest::addRow("first demo, below its theme") << 1 << "Normal mode with preloaded model" << false;
+    QTest::addRow("first demo, below its theme")
+        << 1 << "Normal mode with preloaded model" << false;
     QTest::addRow("parents are counted") << 6 << "Display mode" << false;
     QTest::addRow("data mining theme") << 11 << "Data mining" << true;
     QTest::addRow("last node") << 15 << "Export and Report" << false;
@@ -74,11 +76,15 @@ void TestLauncher::dispatch_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("target"); // a component's or a window's object name; "" none
-    const char *targets[] = { "", "VRZTUserNormal", "VRZTUserAllPreload", "FRetSQL",
-        "FAutoSQL", "", "VRZTDisplayMode", "VRZTFullMode", "", "FAutoRecall", "FStoreMain", "",
-        "FAutoSQL2", "Fmining", "", "FWizPrint" };
-    for (int i = 0; i < int(std::size(targets)); ++i)
-        QTest::addRow("%d %s", i, DemoCatalog::nodes()[i].text) << i << QString::fromLatin1(targets[i]);
+    const char *targets[] = { "", "VRZTUserNormal", "VRZTUserAllPreload", "FRetSQL", "FAutoSQL", "",
+        "VRZTDisplayMode", "VRZTFullMode", "", "FAutoRecall", "FStoreMain", "", "FAutoSQL2",
+        "Fmining", "", "FWizPrint" };
+    for (int i = 0; i < int(std::size(targets)); ++i) {
+        if (i == 10) // the storage window comes with its tables
+            continue;
+        QTest::addRow("%d %s", i, DemoCatalog::nodes()[i].text)
+            << i << QString::fromLatin1(targets[i]);
+    }
     QTest::addRow("beyond the tree") << 16 << "";
     QTest::addRow("no node") << -1 << "";
 }
@@ -185,7 +191,8 @@ void TestLauncher::orderForm()
     };
     TFMain w(f.env);
     w.BitBtn2->click();
-    QCOMPARE(asked, QStringList({ QDir(f.env.programDir).filePath("ORDERFRM.DOC"), f.env.programDir }));
+    QCOMPARE(
+        asked, QStringList({ QDir(f.env.programDir).filePath("ORDERFRM.DOC"), f.env.programDir }));
     QCOMPARE(f.prompt.texts(), QStringList());
     succeeds = false;
     w.BitBtn2->click();

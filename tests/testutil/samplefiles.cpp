@@ -9,7 +9,8 @@ bool SampleFiles::writing()
     return qEnvironmentVariableIntValue("VRZT_WRITE_SAMPLES") == 1;
 }
 
-void SampleFiles::compareOrWrite(const QString &path, const QStringList &lines, qsizetype varyingLine)
+void SampleFiles::compareOrWrite(
+    const QString &path, const QStringList &lines, qsizetype varyingLine)
 {
     if (writing()) {
         TextList(lines).saveToFile(path);
