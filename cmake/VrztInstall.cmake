@@ -3,7 +3,7 @@
 # (cpack -G DEB in the build folder).
 include(GNUInstallDirs)
 
-install(TARGETS vrzt-demo vrzt-modeler vrzt-sql RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vrzt-demo vrzt-modeler vrzt-sql vrzt-report RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # What the build writes into its demo folder, without the build's own files.
 set(VRZT_DEMO_BUILT ${PROJECT_BINARY_DIR}/demo)
@@ -13,6 +13,7 @@ install(FILES
     ${VRZT_DEMO_BUILT}/sample.db
     ${VRZT_DEMO_BUILT}/sample-pg.sql
     ${VRZT_DEMO_BUILT}/ORDERFRM.DOC
+    ${VRZT_DEMO_BUILT}/cool.avi
     ${VRZT_DEMO_BUILT}/simple1.DML
     ${VRZT_DEMO_BUILT}/simple1.QRY
     ${VRZT_DEMO_BUILT}/BigOne1Tbl.DML
@@ -21,6 +22,8 @@ install(FILES
     DESTINATION ${VRZT_DEMO_DEST})
 install(DIRECTORY ${VRZT_DEMO_BUILT}/DBDEMOS ${VRZT_DEMO_BUILT}/profiles
     DESTINATION ${VRZT_DEMO_DEST})
+# The animation control's standard clips, which it looks for in ../share/vrzt/clips.
+install(DIRECTORY ${VRZT_DEMO_BUILT}/clips DESTINATION ${CMAKE_INSTALL_DATADIR}/vrzt)
 
 foreach(program vrzt-demo vrzt-modeler)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop

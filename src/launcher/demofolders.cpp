@@ -12,7 +12,9 @@ QStringList DemoFolders::storageTables()
 QString DemoFolders::storageFolder(
     const QString &dataFolder, const QString &userFolder, QString *error)
 {
-    if (QFileInfo(dataFolder).isWritable())
+    // An installation's data folder is the system's, also where root may write.
+    const bool installed = QDir::cleanPath(dataFolder).endsWith(QStringLiteral("/share/vrzt/demo"));
+    if (QFileInfo(dataFolder).isWritable() && !installed)
         return dataFolder;
     QDir user(userFolder);
     const QDir data(dataFolder);

@@ -12,10 +12,10 @@ namespace DemoFolders {
 // file.
 QStringList storageTables();
 
-// Where the storage demo keeps its tables: the data folder when the user may write there;
-// otherwise userFolder, into which the tables shipped in the data folder are copied when it
-// has none of its own yet. Returns the folder; an empty text when the copy failed, with the
-// reason in error.
+// Where the storage demo keeps its tables: the data folder when the user may write there and
+// it is not an installation's; otherwise userFolder, into which the tables shipped in the data
+// folder are copied when it has none of its own yet. Returns the folder; an empty text when the
+// copy failed, with the reason in error.
 QString storageFolder(const QString &dataFolder, const QString &userFolder, QString *error);
 
 } // namespace DemoFolders

@@ -21,8 +21,14 @@ ProfileFolders ProfileFolders::standard()
     f.program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                              : QDir::currentPath();
     f.config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    f.programWritable = QFileInfo(f.program).isWritable();
+    // Settings written into /usr/local/bin would be every user's and outlive the package.
+    f.programWritable = QFileInfo(f.program).isWritable() && !installedProgram(f.program);
     return f;
+}
+
+bool ProfileFolders::installedProgram(const QString &programDir)
+{
+    return QFileInfo(programDir + QStringLiteral("/../share/vrzt")).isDir();
 }
 
 QString ProfileFolders::readPath(const QString &fileName) const

@@ -11,8 +11,11 @@ struct ProfileFolders
     QString config;
     bool programWritable = true;
 
-    // The running program's folder and AppConfigLocation.
+    // The running program's folder and AppConfigLocation. An installed program's folder is
+    // never written, also where root may write.
     static ProfileFolders standard();
+    // Whether the folder is the bin folder of an installation: its ../share/vrzt exists.
+    static bool installedProgram(const QString &programDir);
 
     QString readPath(const QString &fileName) const;
     QString writePath(const QString &fileName) const;

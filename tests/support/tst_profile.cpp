@@ -3,6 +3,7 @@
 #include "support/inifile.h"
 #include "support/profile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -206,6 +207,17 @@ private Q_SLOTS:
         QCOMPARE(entries.at(3), (std::pair<QString, QString> { "C", " x " }));
         QCOMPARE(ini.value(QStringLiteral("TABLES"), QStringLiteral("b")), QStringLiteral("2"));
         QVERIFY(!ini.value(QStringLiteral("Tables"), QStringLiteral("; note")));
+    }
+
+    // Root may write into /usr/local/bin; the settings of an installed program go to the
+    // user's folder all the same. A build's bin folder is written as the program's own.
+    void installedProgramFolder()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("build/bin")));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("prefix/bin")));
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("prefix/share/vrzt/demo")));
+        QVERIFY(!ProfileFolders::installedProgram(m_dir.filePath(QStringLiteral("build/bin"))));
+        QVERIFY(ProfileFolders::installedProgram(m_dir.filePath(QStringLiteral("prefix/bin"))));
     }
 };
 
