@@ -21,6 +21,7 @@ private Q_SLOTS:
     void dispatch();
     void doubleClickWithoutSelection();
     void presetComponents();
+    void presetRunOpensTheSample_data();
     void presetRunOpensTheSample();
     void orderForm();
     void animationOnlyWithTheClip();
@@ -160,24 +161,41 @@ void TestLauncher::presetComponents()
 }
 
 // The relative names are found in the program's current folder, where the build puts the
-// samples: the model and its query open in user mode.
+// samples, also when a name is spelt otherwise than the file ("Simple1.DML" for simple1.DML).
+void TestLauncher::presetRunOpensTheSample_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("mode"); // TVRZTMainMode
+    QTest::addColumn<int>("columns");
+    QTest::addRow("model spelt otherwise") << 1 << int(ztmm_user) << 0;
+    QTest::addRow("model and query") << 2 << int(ztmm_user) << 6;
+    QTest::addRow("display mode") << 6 << int(ztmm_display) << 0;
+}
+
 void TestLauncher::presetRunOpensTheSample()
 {
+    QFETCH(int, index);
+    QFETCH(int, mode);
+    QFETCH(int, columns);
     DemoFixture f;
     TFMain w(f.env);
     int tables = 0;
-    int columns = 0;
-    TVRZTMainMode mode = ztmm_full;
-    duringNextRun(*w.VRZTUserAllPreload, [&](TFDataModeler &m) {
+    int seenColumns = -1;
+    TVRZTMainMode seenMode = ztmm_full;
+    TVRZT *c = w.presetComponent(DemoCatalog::actionAt(index));
+    QVERIFY(c);
+    duringNextRun(*c, [&](TFDataModeler &m) {
         tables = int(m.model().Tables.size());
-        columns = m.model().Query.columnCount();
-        mode = m.mainMode();
+        seenColumns = m.model().Query.columnCount();
+        seenMode = m.mainMode();
     });
-    w.runDemo(2);
+    w.runDemo(index);
     QCOMPARE(f.prompt.texts(), QStringList());
-    QCOMPARE(mode, ztmm_user);
+    QCOMPARE(int(seenMode), mode);
     QCOMPARE(tables, 3);
-    QVERIFY(columns >= 6);
+    // Without a query the grid holds its one blank column.
+    QVERIFY2(columns ? seenColumns >= columns : seenColumns <= 1,
+        qPrintable(QString::number(seenColumns)));
 }
 
 void TestLauncher::orderForm()
