@@ -97,7 +97,6 @@ TDBQueryGrid::TDBQueryGrid(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setAlternatingRowColors(false);
     verticalHeader()->setDefaultSectionSize(18);
-    verticalHeader()->setFixedWidth(12);
 }
 
 TDBQueryGrid::~TDBQueryGrid()
