@@ -2,11 +2,13 @@
 
 #include "engine/local/opensession.h"
 #include "launcher/demoenv.h"
+#include "launcher/demofolders.h"
 #include "modeler/finputvar.h"
 #include "modeler/vrztcomp.h"
 #include "scriptedprompt.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -15,7 +17,7 @@
 
 // The demonstration's environment on the sample data of the build: the engine on its alias
 // catalogue, the sample files in the current folder (the build's demo folder, as the program
-// runs), settings and storage in a temporary folder.
+// runs), settings and the storage demo's tables in a temporary folder.
 struct DemoFixture
 {
     static inline const QString kDemo = QStringLiteral(VRZT_DEMO_DIR);
@@ -35,6 +37,13 @@ struct DemoFixture
         env.modeler.programDir = kDemo;
         env.programDir = kDemo;
         env.storageDir = dir.path();
+        // The storage demo's tables as the build wrote them, written here only.
+        const QDir demo(kDemo);
+        for (const QString &table : DemoFolders::storageTables()) {
+            for (const QString &file :
+                demo.entryList({ table + QStringLiteral(".*") }, QDir::Files))
+                QFile::copy(demo.filePath(file), dir.filePath(file));
+        }
         QDir::setCurrent(current);
     }
     ~DemoFixture() { QDir::setCurrent(previousDir); }

@@ -27,6 +27,7 @@ private Q_SLOTS:
     void animationOnlyWithTheClip();
     void closeEndsTheLauncher();
     void startOrder();
+    void startWithoutStorageTables();
 };
 
 void TestLauncher::treeIndicesAndExplanations_data()
@@ -80,12 +81,9 @@ void TestLauncher::dispatch_data()
     const char *targets[] = { "", "VRZTUserNormal", "VRZTUserAllPreload", "FRetSQL", "FAutoSQL", "",
         "VRZTDisplayMode", "VRZTFullMode", "", "FAutoRecall", "FStoreMain", "", "FAutoSQL2",
         "Fmining", "", "FWizPrint" };
-    for (int i = 0; i < int(std::size(targets)); ++i) {
-        if (i == 10) // the storage window comes with its tables
-            continue;
+    for (int i = 0; i < int(std::size(targets)); ++i)
         QTest::addRow("%d %s", i, DemoCatalog::nodes()[i].text)
             << i << QString::fromLatin1(targets[i]);
-    }
     QTest::addRow("beyond the tree") << 16 << "";
     QTest::addRow("no node") << -1 << "";
 }
@@ -257,12 +255,35 @@ void TestLauncher::startOrder()
 {
     DemoFixture f;
     TDemoProgram program(f.env);
+    // The storage demo's data module comes before the windows that show its tables.
     QCOMPARE(program.creationOrder(),
-        QStringList({ "FMain", "FRetSQL", "FAutoSQL2", "FAutoRecall", "FAutoSQL", "Fmining",
-            "FWizPrint" }));
+        QStringList({ "FMain", "FRetSQL", "FAutoSQL2", "FAutoRecall", "DataModule3", "FStore2",
+            "FStore4", "FStore5", "FStore6", "FStoreMain", "FAutoSQL", "Fmining", "FWizPrint" }));
     for (TDemoAction a : { TDemoAction::RetSQL, TDemoAction::AutoSQL, TDemoAction::AutoRecall,
-             TDemoAction::AutoSQL2, TDemoAction::Mining, TDemoAction::WizPrint })
+             TDemoAction::StoreMain, TDemoAction::AutoSQL2, TDemoAction::Mining,
+             TDemoAction::WizPrint })
         QVERIFY(program.main().demoWindow(a));
+    QCOMPARE(f.prompt.texts(), QStringList());
+}
+
+// Without the storage demo's tables the program starts all the same: the reason is shown once
+// and the node runs nothing.
+void TestLauncher::startWithoutStorageTables()
+{
+    DemoFixture f;
+    QTemporaryDir empty;
+    f.env.storageDir = empty.path();
+    int runs = 0;
+    f.env.showModal = [&](QDialog &) { return ++runs; };
+    TDemoProgram program(f.env);
+    QCOMPARE(f.prompt.messages().size(), 1);
+    QVERIFY2(f.prompt.messages().first().contains(QLatin1String("VRZT")),
+        qPrintable(f.prompt.messages().first()));
+    QVERIFY(!program.storage());
+    program.main().runDemo(10);
+    QCOMPARE(runs, 0);
+    program.main().runDemo(9);
+    QCOMPARE(runs, 1);
 }
 
 QTEST_MAIN(TestLauncher)
