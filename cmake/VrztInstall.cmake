@@ -19,6 +19,11 @@ install(FILES
     ${VRZT_DEMO_BUILT}/BigOne1Tbl.DML
     ${VRZT_DEMO_BUILT}/simple2.qry
     ${VRZT_DEMO_BUILT}/Mining1.QRY
+    # The storage demo's empty tables, copied into the user's folder at the first start.
+    ${VRZT_DEMO_BUILT}/VRZTMODELS.db
+    ${VRZT_DEMO_BUILT}/VRZTMODELS.mb
+    ${VRZT_DEMO_BUILT}/VRZTUserStorage.db
+    ${VRZT_DEMO_BUILT}/VRZTUserStorage.mb
     DESTINATION ${VRZT_DEMO_DEST})
 install(DIRECTORY ${VRZT_DEMO_BUILT}/DBDEMOS ${VRZT_DEMO_BUILT}/profiles
     DESTINATION ${VRZT_DEMO_DEST})
