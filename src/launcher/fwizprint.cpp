@@ -1,17 +1,16 @@
 #include "fwizprint.h"
 
 #include "demoenv.h"
+#include "exportui/vrxfer.h"
 #include "modeler/enginequery.h"
 #include "querybinding.h"
+#include "report/vrreport.h"
+#include "reportwizard/reportwizard.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-const QString kNotYet = QStringLiteral("The %1 is not part of this build of the suite yet");
-}
 
 QStringList TFWizPrint::sql()
 {
@@ -28,7 +27,11 @@ TFWizPrint::TFWizPrint(const TDemoEnvironment &environment, QWidget *parent)
         environment, QStringLiteral("FWizPrint"), QStringLiteral("Printer Wizard"), parent)
     , Query1(new TEngineQuery(environment.engine(), this))
     , DataSource1(new TQueryBinding(*Query1, environment.prompt(), this))
+    , VRReport1(std::make_unique<TVRReport>())
+    , VRXfer1(new TVRXfer(environment.prompt(), environment.engine(), this))
 {
+    VRXfer1->setObjectName(QStringLiteral("VRXfer1"));
+    VRXfer1->runDialog = m_env.showModal;
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->DatabaseName = kAlias;
     Query1->SQL = sql();
@@ -44,14 +47,6 @@ TFWizPrint::TFWizPrint(const TDemoEnvironment &environment, QWidget *parent)
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2 = new QPushButton(QStringLiteral("Export Wizard"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
-    const std::tuple<QPushButton *, bool, QString> wizards[]
-        = { { Button1, reportWizardAvailable(), QStringLiteral("report wizard") },
-              { Button2, exportWizardAvailable(), QStringLiteral("export wizard") } };
-    for (const auto &[button, available, name] : wizards) {
-        button->setEnabled(available);
-        if (!available)
-            button->setToolTip(kNotYet.arg(name));
-    }
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     BitBtn1 = new QPushButton(QStringLiteral("&Close"), this);
@@ -74,15 +69,26 @@ TFWizPrint::TFWizPrint(const TDemoEnvironment &environment, QWidget *parent)
 
 TFWizPrint::~TFWizPrint()
 {
+    VRReport1->Dataset = nullptr;
+    VRXfer1->setSourceDataSet(nullptr);
     Query1->Close();
 }
 
 void TFWizPrint::Button1Click()
 {
-    m_env.prompt().message(kNotYet.arg(QStringLiteral("report wizard")));
+    VRReport1->Dataset = Query1->dataset();
+    TWizardContext context;
+    context.prompt = &m_env.prompt();
+    context.run = m_env.showModal;
+    runReportWizard(*VRReport1, context, this);
 }
 
 void TFWizPrint::Button2Click()
 {
-    m_env.prompt().message(kNotYet.arg(QStringLiteral("export wizard")));
+    VRXfer1->setSourceDataSet(Query1->dataset());
+    try {
+        VRXfer1->Execute(this);
+    } catch (const VrError &e) {
+        m_env.prompt().message(e.message(), QString(), TPrompt::Icon::Error);
+    }
 }

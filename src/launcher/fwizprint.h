@@ -2,10 +2,14 @@
 
 #include "demowindow.h"
 
+#include <memory>
+
 class QPushButton;
 class TDBQueryGrid;
 class TEngineQuery;
 class TQueryBinding;
+class TVRReport;
+class TVRXfer;
 
 // The stand-alone wizards on a query of the application: the report wizard and the export
 // wizard each take the open dataset.
@@ -19,16 +23,15 @@ public:
     explicit TFWizPrint(const TDemoEnvironment &environment, QWidget *parent = nullptr);
     ~TFWizPrint() override;
 
-    // The wizards' entry points. Until the report and export wizards are part of the suite
-    // their buttons stay disabled and say so; these are where they are executed on Query1.
-    static bool reportWizardAvailable() { return false; }
-    static bool exportWizardAvailable() { return false; }
+    // Each wizard runs on Query1's dataset as it is at the click; a fault is shown.
     void Button1Click(); // "Report Wizard"
     void Button2Click(); // "Export Wizard"
 
     TEngineQuery *Query1;
     TQueryBinding *DataSource1;
     TDBQueryGrid *DBGrid1;
+    std::unique_ptr<TVRReport> VRReport1;
+    TVRXfer *VRXfer1;
     QPushButton *Button1;
     QPushButton *Button2;
     QPushButton *BitBtn1;

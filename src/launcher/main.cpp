@@ -3,8 +3,10 @@
 #include "demofolders.h"
 #include "demoprogram.h"
 #include "engine/local/opensession.h"
+#include "exportui/vrxfer.h"
 #include "fmain.h"
 #include "modeler/dialogsupport.h"
+#include "reportwizard/reportwizard.h"
 #include "ui/guiapplication.h"
 #include "ui/qtprompt.h"
 
@@ -49,6 +51,9 @@ int main(int argc, char *argv[])
         prompt.message(e.message(), QString(), TPrompt::Icon::Error);
     }
     env.modeler.engine = engine.get();
+    // The result windows of every demonstration offer both wizards.
+    env.modeler.wizards.exportData = exportWizardFor(prompt, engine.get());
+    env.modeler.wizards.reportData = reportWizardRunner(prompt);
     if (engine)
         env.modeler.shippedProfile
             = [&engine](const QString &alias) { return engine->shippedProfile(alias); };

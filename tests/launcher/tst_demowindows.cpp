@@ -3,6 +3,7 @@
 #include "base/textlist.h"
 #include "dataview/datasetview.h"
 #include "demofixture.h"
+#include "exportui/f_vrxfer1.h"
 #include "launcher/decisionwidgets.h"
 #include "launcher/demochart.h"
 #include "launcher/fwizprint.h"
@@ -57,6 +58,8 @@ private Q_SLOTS:
     void dataMiningChart();
     void dataMiningCube();
     void printWindow();
+    void printWindowWizards_data();
+    void printWindowWizards();
     void printWindowWithoutItsAlias();
 };
 
@@ -271,11 +274,48 @@ void TestDemoWindows::printWindow()
     QCOMPARE(w.DBGrid1->view()->columnCount(), 6);
     w.DBGrid1->view()->fetchMore(QModelIndex());
     QVERIFY(w.DBGrid1->view()->rowCount() > 10);
-    // The wizards are not there yet: their buttons say so instead of doing nothing.
-    for (QPushButton *b : { w.Button1, w.Button2 }) {
-        QVERIFY(!b->isEnabled());
-        QVERIFY(!b->toolTip().isEmpty());
+}
+
+// Each button opens its wizard on the query's records; on an empty result the export wizard
+// opens with "Export !" disabled, and the report component refuses with its message.
+void TestDemoWindows::printWindowWizards_data()
+{
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addRow("the query's rows")
+        << false << QStringList { "F_VRReport", "TF_VRXFER1" } << QStringList();
+    QTest::addRow("an empty result")
+        << true << QStringList { "TF_VRXFER1" } << QStringList { "There is no record to print !" };
+}
+
+void TestDemoWindows::printWindowWizards()
+{
+    QFETCH(bool, empty);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, messages);
+    DemoFixture f;
+    QStringList seen;
+    int exportEnabled = -1;
+    f.env.showModal = [&](QDialog &d) {
+        seen << d.objectName();
+        if (auto *x = dynamic_cast<TF_VRXFER1 *>(&d))
+            exportEnabled = x->BitBtn4->isEnabled();
+        return int(QDialog::Rejected);
+    };
+    TFWizPrint w(f.env);
+    if (empty) {
+        w.Query1->Close();
+        w.Query1->SQL
+            = QStringList { QStringLiteral("SELECT Company FROM 'CUSTOMER.DB' WHERE 1 = 0") };
+        w.Query1->Open();
     }
+    w.Button1->click();
+    w.Button2->click();
+    QCOMPARE(seen, opened);
+    QCOMPARE(f.prompt.messages(), messages);
+    if (empty)
+        QCOMPARE(exportEnabled, 0);
 }
 
 void TestDemoWindows::printWindowWithoutItsAlias()
