@@ -49,6 +49,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded at run time, so the library scan cannot see them: ODBC aliases go through Qt's ODBC
+# driver, the spreadsheet destination through LibreOffice Calc and its Python bridge.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-odbc, libreoffice-calc-nogui, python3-uno")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "A visual SQL query builder: data-model diagrams of tables and joins, a query grid,\n SQL generation for SQLite, PostgreSQL and dBase/Paradox table files, and a\n demonstration program with sample data.")
