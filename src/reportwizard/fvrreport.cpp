@@ -9,6 +9,7 @@
 #include "report/reportdataset.h"
 #include "report/reportdefinition.h"
 #include "report/reportfile.h"
+#include "report/reportoutput.h"
 #include "support/langserver.h"
 #include "ui/qtlook.h"
 #include "wizardrules.h"
@@ -544,6 +545,8 @@ ReportGenerator::Layout TF_VRReport::layout() const
 
 void TF_VRReport::showError(const VrError &e)
 {
+    if (e.message() == ReportOutput::abortedMessage()) // the user's own Cancel
+        return;
     m_context.prompt->message(e.message(), QString(), TPrompt::Icon::Error);
 }
 

@@ -17,6 +17,9 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -47,6 +50,38 @@ double pixelsPerPoint(const QWidget *w)
 {
     return w->logicalDpiX() / 72.0;
 }
+
+// The progress of a long print or PDF: a window with the page number and Cancel, shown only
+// once the output has taken half a second; the window's events go on between pages.
+class OutputProgress
+{
+public:
+    OutputProgress(QWidget *parent, const QString &title)
+        : m_dialog(QString(), QStringLiteral("Cancel"), 0, 0, parent)
+    {
+        m_dialog.setWindowTitle(title);
+        m_dialog.setWindowModality(Qt::WindowModal);
+        m_dialog.setMinimumDuration(0);
+        m_dialog.setAutoReset(false);
+        m_dialog.hide();
+        m_clock.start();
+    }
+    ReportOutput::Progress callback()
+    {
+        return [this](int page) {
+            if (!m_dialog.isVisible() && m_clock.elapsed() > 500)
+                m_dialog.show();
+            if (m_dialog.isVisible())
+                m_dialog.setLabelText(QStringLiteral("Page %1").arg(page));
+            QCoreApplication::processEvents();
+            return !m_dialog.wasCanceled();
+        };
+    }
+
+private:
+    QProgressDialog m_dialog;
+    QElapsedTimer m_clock;
+};
 
 } // namespace
 
@@ -316,7 +351,8 @@ int TF_VRRPreview::print()
     try {
         return printReport(m_report, this, runDialog);
     } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
+        if (e.message() != ReportOutput::abortedMessage()) // the user's own Cancel
+            m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
         return 0;
     }
 }
@@ -331,9 +367,11 @@ bool TF_VRRPreview::saveAsPdf()
     if (path.isEmpty())
         return false;
     try {
-        ReportOutput::writePdf(m_report, path);
+        OutputProgress progress(this, QStringLiteral("Save as PDF"));
+        ReportOutput::writePdf(m_report, path, {}, progress.callback());
     } catch (const VrError &e) {
-        m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
+        if (e.message() != ReportOutput::abortedMessage())
+            m_prompt.message(e.message(), QString(), TPrompt::Icon::Error);
         return false;
     }
     return true;
@@ -359,5 +397,6 @@ int printReport(TQuickRep &report, QWidget *parent, const TDialogRunner &run)
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (run(dialog) != QDialog::Accepted)
         return 0;
-    return ReportPrinter::print(report, printer);
+    OutputProgress progress(parent, QStringLiteral("Printing"));
+    return ReportPrinter::print(report, printer, progress.callback());
 }

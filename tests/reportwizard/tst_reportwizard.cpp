@@ -781,6 +781,35 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    // The component's checks come before any window, and show their message.
+    void wizardRefusesAnEmptyDataset()
+    {
+        auto ds = sampleDataset(0);
+        TVRReport component;
+        component.Dataset = ds.get();
+        TWizardContext c = context(ds.get());
+        int windows = 0;
+        c.run = [&windows](QDialog &) { ++windows; return int(QDialog::Accepted); };
+        runReportWizard(component, c, nullptr);
+        QCOMPARE(windows, 0);
+        QCOMPARE(m_prompt.messages(), QStringList { QStringLiteral("There is no record to print !") });
+
+        // With records: the window opens, and its definition comes back as LastReport.
+        auto full = sampleDataset();
+        component.Dataset = full.get();
+        c.dataset = full.get();
+        c.run = [&windows](QDialog &d) {
+            if (auto *w = qobject_cast<TF_VRReport *>(&d)) {
+                ++windows;
+                w->addGroup();
+            }
+            return int(QDialog::Accepted);
+        };
+        runReportWizard(component, c, nullptr);
+        QCOMPARE(windows, 1);
+        QVERIFY(component.LastReport.join(u'\n').contains(QStringLiteral("Group  1")));
+    }
+
     // ---- the whole run ----
 
     // From the result window on ORDERS: a group on CustNo with a footer sum built in the
