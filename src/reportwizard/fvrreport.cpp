@@ -642,20 +642,16 @@ void TF_VRReport::keyPressEvent(QKeyEvent *event)
 
 void TF_VRReport::fillFieldList()
 {
+    // The visible fields; one the user hides later stays listed, so it can be shown again.
     const QString current = selectedField();
     lbFields->clear();
-    for (const TVRColumnSettings *c : m_def.columns()) {
-        auto *item = new QListWidgetItem(m_def.displayName(c->FieldName));
-        item->setData(Qt::UserRole, c->FieldName);
-        lbFields->addItem(item);
-    }
-    // Hidden fields stay in the list so that they can be shown again.
     for (qsizetype i = 0; i < m_def.fieldInfos().count(); ++i) {
-        const TvrReportFieldInfo &info = m_def.fieldInfos().at(i);
-        if (m_def.column(info.FieldName))
+        const QString name = m_def.fieldInfos().at(i).FieldName;
+        const int field = m_def.datasetField(name);
+        if (field < 0 || !m_def.dataset()->field(field).visible)
             continue;
-        auto *item = new QListWidgetItem(m_def.displayName(info.FieldName));
-        item->setData(Qt::UserRole, info.FieldName);
+        auto *item = new QListWidgetItem(m_def.displayName(name));
+        item->setData(Qt::UserRole, name);
         lbFields->addItem(item);
     }
     if (!current.isEmpty())
