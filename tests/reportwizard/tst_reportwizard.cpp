@@ -421,6 +421,38 @@ private Q_SLOTS:
         QCOMPARE(w2.lbGroups->count(), 1);
     }
 
+    // "Labels" previews the label report, any other page the list; the report is cleared after.
+    void previewFollowsThePage()
+    {
+        auto ds = sampleDataset();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TF_VRReport w(def, context(ds.get()));
+        QList<bool> columnHeaders;
+        w.previewReport = [&](TQuickRep &report) { columnHeaders << report.ColumnHeader.Enabled; };
+        w.sbPreview->click();
+        w.showPage(TF_VRReport::Page::Labels);
+        w.sbPreview->click();
+        QCOMPARE(columnHeaders, QList<bool>({ true, false }));
+        QVERIFY(w.report().isClear());
+
+        // A bad expression: the message, the window stays, the report is cleared.
+        def.HasSummary = true;
+        TVRReportInfoLabel &o = def.SummaryBand.Objects.append(
+            TVRReportInfoLabel::create(vrrpot_expression));
+        o.Expression = QStringLiteral("SUM(");
+        w.showPage(TF_VRReport::Page::List);
+        columnHeaders.clear();
+        w.previewReport = [&](TQuickRep &report) {
+            TF_VRRPreview p(report, m_prompt); // lays out, so the expression is compiled
+            columnHeaders << true;
+        };
+        w.sbPreview->click();
+        QVERIFY(columnHeaders.isEmpty());
+        QCOMPARE(m_prompt.messages().size(), 1);
+        QVERIFY(w.report().isClear());
+    }
+
     // ---- expression builder ----
 
     void builderEditsTheDisplay()
