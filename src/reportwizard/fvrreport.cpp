@@ -123,7 +123,8 @@ TF_VRReport::TF_VRReport(TVRReportDefinition &def, const TWizardContext &context
     editBand = [this](const TBandEditRequest &r) { openDefaultBandEditor(r); };
     previewReport = [this](TQuickRep &report) {
         TF_VRRPreview preview(report, *m_context.prompt, this);
-        preview.runDialog = m_context.run;
+        if (m_context.run)
+            preview.runDialog = m_context.run;
         m_context.exec(preview);
     };
 

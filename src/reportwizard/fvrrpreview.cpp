@@ -395,7 +395,7 @@ int printReport(TQuickRep &report, QWidget *parent, const TDialogRunner &run)
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    if (run(dialog) != QDialog::Accepted)
+    if ((run ? run(dialog) : dialog.exec()) != QDialog::Accepted)
         return 0;
     OutputProgress progress(parent, QStringLiteral("Printing"));
     return ReportPrinter::print(report, printer, progress.callback());

@@ -453,6 +453,28 @@ private Q_SLOTS:
         QVERIFY(w.report().isClear());
     }
 
+    // The program runs its dialogs itself (no runner): the print dialog is shown, and
+    // cancelling it prints nothing.
+    void printWithoutARunner()
+    {
+        auto ds = sampleDataset();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TWizardContext c = context(ds.get());
+        c.run = nullptr;
+        TF_VRReport w(def, c);
+        bool shown = false;
+        QTimer::singleShot(50, [&shown] {
+            if (auto *d = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget())) {
+                shown = true;
+                d->reject();
+            }
+        });
+        QCOMPARE(w.print(), 0);
+        QVERIFY(shown);
+        QVERIFY(w.report().isClear());
+    }
+
     // ---- expression builder ----
 
     void builderEditsTheDisplay()
