@@ -1121,6 +1121,11 @@ void TF_VRReport::refreshLabels()
         if (lbLabelType->item(i)->text().compare(m_def.LabelModelName, Qt::CaseInsensitive) == 0)
             lbLabelType->setCurrentRow(i);
     }
+    showLabelValues();
+}
+
+void TF_VRReport::showLabelValues()
+{
     setText(eLabelWidth, m_def.LabelWidth);
     setText(eLabelHeight, m_def.LabelHeight);
     lColumns->setText(QString::number(m_def.Page.Columns));
@@ -1144,9 +1149,11 @@ void TF_VRReport::editLabel()
 
 void TF_VRReport::connectLabels()
 {
-    connect(lbLabelType, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
-        m_def.selectLabelModel(item->text());
-        refreshLabels();
+    connect(lbLabelType, &QListWidget::currentTextChanged, this, [this](const QString &name) {
+        if (name.isEmpty() || name.compare(m_def.LabelModelName, Qt::CaseInsensitive) == 0)
+            return;
+        m_def.selectLabelModel(name);
+        showLabelValues();
         refreshPrinter();
     });
     connect(eLabelWidth, &QLineEdit::textEdited, this, [this](const QString &text) {

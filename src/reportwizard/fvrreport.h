@@ -216,6 +216,7 @@ private:
     void fillGroupList();
     void refreshOptions();
     void refreshLabels();
+    void showLabelValues();
     void refreshPrinter();
     void showPageDimensions();
     void fieldVisibleClicked(bool visible);

@@ -147,6 +147,39 @@ private Q_SLOTS:
         QCOMPARE(w.seColumns->value(), columns);
     }
 
+    void labelTypeFillsTheLabelPage()
+    {
+        const QString models = m_dir.filePath(QStringLiteral("labels.txt"));
+        TextList({ QStringLiteral("VRREPORT/LABELS"),
+                     QStringLiteral("3 x 7 sheet=70;38,1;15,15;15,15;0;0"),
+                     QStringLiteral("Wide=100;50;10;10;5;5") })
+            .saveToFile(models);
+        auto ds = sampleDataset();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        def.LabelModels.load(models);
+        TF_VRReport w(def, context(ds.get()));
+        QCOMPARE(w.lbLabelType->count(), 2);
+        w.lbLabelType->setCurrentRow(0);
+        QCOMPARE(w.eLabelWidth->text(), QStringLiteral("70"));
+        QCOMPARE(w.eLabelHeight->text(), QStringLiteral("38,1"));
+        QCOMPARE(w.lLabTop->text(), QStringLiteral("15,15"));
+        QCOMPARE(w.lColumns->text(), QStringLiteral("3"));
+        QCOMPARE(w.eTopMargin->text(), QStringLiteral("15,15")); // the page takes the margins
+        w.lbLabelType->setCurrentRow(1);
+        QCOMPARE(w.eLabelWidth->text(), QStringLiteral("100"));
+        QCOMPARE(def.Page.Columns, 2); // (210 - 5 - 5) / 100
+
+        QList<TBandEditRequest> asked;
+        w.editBand = [&](const TBandEditRequest &r) { asked << r; };
+        w.bEditLabel->click();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.at(0).labelMode);
+        QVERIFY(!asked.at(0).positions);
+        QCOMPARE(asked.at(0).labelHeightMm, 50.0);
+        QCOMPARE(asked.at(0).first, QStringLiteral("LABEL MODE"));
+    }
+
     // The band is as wide as the report page lies, whatever the width edit shows.
     void bandWidthFromTheReportPage()
     {
