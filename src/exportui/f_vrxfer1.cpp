@@ -901,7 +901,10 @@ void TF_VRXFER1::transferStarted(const TransferStats &stats)
     BitBtn2->setEnabled(true);
     Label32->clear();
     Label21->clear();
-    Label25->setText(QLocale().toString(stats.startTime.time(), QLocale::LongFormat));
+    // The long time form without its time zone, as the clock shows it.
+    QString form = QLocale().timeFormat(QLocale::LongFormat);
+    form.remove(u't');
+    Label25->setText(QLocale().toString(stats.startTime.time(), form.trimmed()));
     Label27->clear();
     Label31->clear();
     TFXFwait::showAbove(this, m_prompt);

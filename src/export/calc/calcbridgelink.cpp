@@ -15,6 +15,8 @@ namespace {
 const QString kScriptName = QStringLiteral("vrzt_calc_bridge.py");
 constexpr int kBridgeStartMs = 15000; // the interpreter and its modules
 constexpr int kSliceMs = 50;
+// The bridge's reason for the commands it drops when LibreOffice has gone.
+const QString kOfficeLost = QStringLiteral("LibreOffice went away");
 
 QString modeName(bool visible)
 {
@@ -154,6 +156,7 @@ void CalcBridgeLink::lost()
     if (m_socket)
         m_socket->abort();
     m_socket.reset();
+    m_refused.reset();
     const bool wasOpen = m_open;
     m_open = false;
     m_pending = false;
@@ -163,6 +166,10 @@ void CalcBridgeLink::lost()
 
 void CalcBridgeLink::takeEvent(const QJsonObject &message)
 {
+    // Commands lost with LibreOffice were not refused: the conversation's end follows, and
+    // the client reports the program's loss, not a refusal of whichever command came first.
+    if (message.value(QStringLiteral("error")).toString() == kOfficeLost)
+        return;
     if (message.value(QStringLiteral("op")).toString() == QLatin1String("refused") && !m_refused)
         m_refused = message.value(QStringLiteral("cmd")).toString();
 }

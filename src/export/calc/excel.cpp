@@ -197,7 +197,11 @@ void TCustomExcel::WaitUntilReady()
 
 void TCustomExcel::raiseRefused()
 {
-    if (const std::optional<QString> refused = m_link->takeRefused())
+    const std::optional<QString> refused = m_link->takeRefused();
+    // Commands that went with a program that ended were not refused: the program is gone.
+    if (refused && (!m_connected || !m_link->isOpen()))
+        throw ExcelError(kLaunchError);
+    if (refused)
         throw ExcelError(notAccepted(*refused));
 }
 

@@ -173,6 +173,24 @@ private Q_SLOTS:
         QTest::addRow("taken, then refused when it ran") << true;
     }
 
+    // The program ends with commands queued: their loss is told as the program's, not as the
+    // refusal of the first of them.
+    void refusedWithTheProgramGone()
+    {
+        Client c = connectedClient();
+        c.excel->Exec(QStringLiteral("[A]"));
+        c.link->refusedLater = QStringLiteral("[A]");
+        c.link->closeAtRequest = 0;
+        c.excel->Request(QStringLiteral("Status"));
+        QVERIFY(!c.excel->Connected());
+        try {
+            c.excel->Exec(QStringLiteral("[B]"));
+            QFAIL("a command went to a program that is gone");
+        } catch (const ExcelError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Excel could not be launched"));
+        }
+    }
+
     void refusals()
     {
         QFETCH(bool, later);
