@@ -28,7 +28,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template<class T> T *named(T *w, const char *name)
+template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -37,22 +37,29 @@ template<class T> T *named(T *w, const char *name)
 Qt::Alignment qtAlignment(int a)
 {
     switch (a) {
-    case vral_right: return Qt::AlignRight | Qt::AlignVCenter;
-    case vral_center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case vral_right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case vral_center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 
-const char *const kSysData[] = { "Time", "Date", "DateTime", "Page Number", "Report Title",
-    "Detail count", "Detail No" };
+const char *const kSysData[]
+    = { "Time", "Date", "DateTime", "Page Number", "Report Title", "Detail count", "Detail No" };
 
 TVRReportPrintObjectType typeOfTag(int tag)
 {
     switch (tag) {
-    case 2: return vrrpot_dbtext;
-    case 3: return vrrpot_sysdata;
-    case 4: return vrrpot_expression;
-    default: return vrrpot_label;
+    case 2:
+        return vrrpot_dbtext;
+    case 3:
+        return vrrpot_sysdata;
+    case 4:
+        return vrrpot_expression;
+    default:
+        return vrrpot_label;
     }
 }
 
@@ -172,8 +179,8 @@ void TBandCanvas::paintEvent(QPaintEvent *)
         p.drawLine(l.position, 0, l.position, height());
         if (l.numbered) {
             p.setPen(Qt::gray);
-            p.drawText(QPoint(l.position + 2, 2 + p.fontMetrics().ascent()),
-                QString::number(l.index / 2));
+            p.drawText(
+                QPoint(l.position + 2, 2 + p.fontMetrics().ascent()), QString::number(l.index / 2));
         }
     }
     for (const WizardRules::GridLine &l : WizardRules::gridLines(height(), ppi)) {
@@ -181,8 +188,8 @@ void TBandCanvas::paintEvent(QPaintEvent *)
         p.drawLine(0, l.position, width(), l.position);
         if (l.numbered) {
             p.setPen(Qt::gray);
-            p.drawText(QPoint(2, l.position + 2 + p.fontMetrics().ascent()),
-                QString::number(l.index / 2));
+            p.drawText(
+                QPoint(2, l.position + 2 + p.fontMetrics().ascent()), QString::number(l.index / 2));
         }
     }
     p.save();
@@ -266,8 +273,8 @@ void TPaletteItem::mousePressEvent(QMouseEvent *event)
 
 // ---- the window -------------------------------------------------------------------------------
 
-TF_BandEdit::TF_BandEdit(const TWizardContext &context, const TBandEditRequest &request,
-    QWidget *parent)
+TF_BandEdit::TF_BandEdit(
+    const TWizardContext &context, const TBandEditRequest &request, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
     , m_request(request)
@@ -302,9 +309,9 @@ TF_BandEdit::TF_BandEdit(const TWizardContext &context, const TBandEditRequest &
     connectPanel();
 
     m_lang = registerLanguage(this);
-    m_lang->setCaptions(m_lang->Captions() << QStringLiteral("alleft=Left")
-                                           << QStringLiteral("alright=Right")
-                                           << QStringLiteral("alcenter=Center"));
+    m_lang->setCaptions(m_lang->Captions()
+        << QStringLiteral("alleft=Left") << QStringLiteral("alright=Right")
+        << QStringLiteral("alcenter=Center"));
 
     // The band's look from its record.
     const TVRReportBandSettings &band = *m_request.band;
@@ -372,8 +379,8 @@ void TF_BandEdit::writeBack()
     band.FrameColor = Canvas->frameColor;
 }
 
-void TF_BandEdit::editBand(const TWizardContext &context, const TBandEditRequest &request,
-    QWidget *parent)
+void TF_BandEdit::editBand(
+    const TWizardContext &context, const TBandEditRequest &request, QWidget *parent)
 {
     TF_BandEdit editor(context, request, parent);
     context.exec(editor);
@@ -445,7 +452,8 @@ QWidget *TF_BandEdit::buildPanel()
     mask->addWidget(eMask);
     mask->addWidget(sbMask);
     form->addRow(lMask, mask);
-    cbResetAfterPrint = named(new QCheckBox(QStringLiteral("Reset after print"), panel), "cbResetAfterPrint");
+    cbResetAfterPrint
+        = named(new QCheckBox(QStringLiteral("Reset after print"), panel), "cbResetAfterPrint");
     form->addRow(cbResetAfterPrint);
     lData = named(new QLabel(QStringLiteral("Data:"), panel), "lData");
     cbData = named(new QComboBox(panel), "cbData");
@@ -461,7 +469,8 @@ QWidget *TF_BandEdit::buildPanel()
     expr->addWidget(sbExpr);
     form->addRow(lExpr, expr);
     rgAlignment = named(new QComboBox(panel), "rgAlignment");
-    rgAlignment->addItems({ QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center") });
+    rgAlignment->addItems(
+        { QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center") });
     form->addRow(QStringLiteral("Alignment"), rgAlignment);
     cbAlignToBand = named(new QCheckBox(QStringLiteral("Align to band:"), panel), "cbAlignToBand");
     cbAutoStretch = named(new QCheckBox(QStringLiteral("Auto Stretch"), panel), "cbAutoStretch");
@@ -481,8 +490,8 @@ QWidget *TF_BandEdit::buildPanel()
     cbFrameBottom = named(new QCheckBox(QStringLiteral("Bottom"), frame), "cbFrameBottom");
     sbFrameColor = named(new QToolButton(frame), "sbFrameColor");
     sbFrameColor->setText(QStringLiteral("Color"));
-    for (QWidget *w : std::initializer_list<QWidget *> { cbFrameTop, cbFrameLeft, cbFrameRight,
-             cbFrameBottom, sbFrameColor })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cbFrameTop, cbFrameLeft, cbFrameRight, cbFrameBottom, sbFrameColor })
         fh->addWidget(w);
     form->addRow(frame);
     v->addLayout(form);
@@ -503,8 +512,8 @@ QWidget *TF_BandEdit::buildBandBar()
     cbBandBottom = named(new QCheckBox(QStringLiteral("Bottom"), frame), "cbBandBottom");
     sbBandFrameColor = named(new QToolButton(frame), "sbBandFrameColor");
     sbBandFrameColor->setText(QStringLiteral("Color"));
-    for (QWidget *w : std::initializer_list<QWidget *> { cbBandTop, cbBandLeft, cbBandRight,
-             cbBandBottom, sbBandFrameColor })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cbBandTop, cbBandLeft, cbBandRight, cbBandBottom, sbBandFrameColor })
         fh->addWidget(w);
     h->addWidget(frame);
     sbBandColor = named(new QToolButton(bar), "sbBandColor");
@@ -588,9 +597,9 @@ void TF_BandEdit::spinChanged(QSpinBox *spin, int value)
     if (!m_selected)
         return;
     int TVRReportInfoLabel::*member = spin == seLeft ? &TVRReportInfoLabel::Left
-        : spin == seTop                             ? &TVRReportInfoLabel::Top
-        : spin == seWidth                           ? &TVRReportInfoLabel::Width
-                                                    : &TVRReportInfoLabel::Height;
+        : spin == seTop                              ? &TVRReportInfoLabel::Top
+        : spin == seWidth                            ? &TVRReportInfoLabel::Width
+                                                     : &TVRReportInfoLabel::Height;
     if (m_selected->object().*member == value)
         return;
     const bool refreshing = m_refreshing;
@@ -647,8 +656,8 @@ void TF_BandEdit::showSelected()
     m_refreshing = false;
     // The spins hold 1..1600: an object at 0 shows 1, and the spin's change moves it there.
     const int left = o.Left, top = o.Top, width = o.Width, height = o.Height;
-    for (auto [spin, value] : { std::pair { seLeft, left }, { seTop, top }, { seWidth, width },
-             { seHeight, height } }) {
+    for (auto [spin, value] :
+        { std::pair { seLeft, left }, { seTop, top }, { seWidth, width }, { seHeight, height } }) {
         spin->blockSignals(true);
         spin->setValue(value);
         spin->blockSignals(false);
@@ -786,8 +795,8 @@ void TF_BandEdit::connectPanel()
         if (!m_selected)
             return;
         const TVRReportInfoLabel &o = m_selected->object();
-        if (const auto text = TVRR_QRExprBuilder::editExpression(m_context,
-                o.Caption + QStringLiteral(" Expression"), o.Expression, this))
+        if (const auto text = TVRR_QRExprBuilder::editExpression(
+                m_context, o.Caption + QStringLiteral(" Expression"), o.Expression, this))
             eExpr->setText(*text);
     });
     connect(bDelete, &QPushButton::clicked, this, &TF_BandEdit::deleteSelected);

@@ -101,13 +101,13 @@ class TF_BandEdit : public QDialog
 {
     Q_OBJECT
 public:
-    TF_BandEdit(const TWizardContext &context, const TBandEditRequest &request,
-        QWidget *parent = nullptr);
+    TF_BandEdit(
+        const TWizardContext &context, const TBandEditRequest &request, QWidget *parent = nullptr);
     ~TF_BandEdit() override;
 
     // Edits the band modally and writes its settings back.
-    static void editBand(const TWizardContext &context, const TBandEditRequest &request,
-        QWidget *parent);
+    static void editBand(
+        const TWizardContext &context, const TBandEditRequest &request, QWidget *parent);
 
     // The band's geometry at a screen resolution (the window's own at creation).
     void setPixelsPerInch(double ppi);

@@ -14,16 +14,25 @@
 #include <QVBoxLayout>
 
 namespace {
-template<class T> T *named(T *w, const char *name)
+template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
 const char *const kOperators[][2] = {
-    { "+", "sbPlus" }, { "-", "sbMinus" }, { "*", "sbTimes" }, { "/", "sbDivide" },
-    { "=", "sbEqual" }, { "<", "sbLess" }, { ">", "sbGreater" }, { "<>", "sbNotEqual" },
-    { "<=", "sbLessEqual" }, { ">=", "sbGreaterEqual" }, { "Not", "sbNot" }, { "And", "sbAnd" },
+    { "+", "sbPlus" },
+    { "-", "sbMinus" },
+    { "*", "sbTimes" },
+    { "/", "sbDivide" },
+    { "=", "sbEqual" },
+    { "<", "sbLess" },
+    { ">", "sbGreater" },
+    { "<>", "sbNotEqual" },
+    { "<=", "sbLessEqual" },
+    { ">=", "sbGreaterEqual" },
+    { "Not", "sbNot" },
+    { "And", "sbAnd" },
     { "Or", "sbOr" },
 };
 
@@ -252,8 +261,8 @@ void TVRR_QRExprBuilder::addOperator(const QString &caption)
 
 void TVRR_QRExprBuilder::addParentheses()
 {
-    const std::optional<QString> inner = editExpression(m_context,
-        m_history.text() + QStringLiteral("(<Expression>)"), QString(), this);
+    const std::optional<QString> inner = editExpression(
+        m_context, m_history.text() + QStringLiteral("(<Expression>)"), QString(), this);
     if (!inner)
         return;
     m_history.setText(m_history.text() + u'(' + *inner + u')');

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 namespace {
-template<class T> T *named(T *w, const char *name)
+template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -58,7 +58,8 @@ TF_InputGroup::TF_InputGroup(const TWizardContext &context, QWidget *parent)
     auto *field = named(new QWidget, "tsField");
     auto *fv = new QVBoxLayout(field);
     auto *head = new QHBoxLayout;
-    head->addWidget(named(new QLabel(QStringLiteral("Group condition type: FIELD"), field), "lFieldType"));
+    head->addWidget(
+        named(new QLabel(QStringLiteral("Group condition type: FIELD"), field), "lFieldType"));
     lDetected = named(new QLabel(field), "lDetected");
     lDetected->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     head->addWidget(lDetected, 1);
@@ -68,17 +69,20 @@ TF_InputGroup::TF_InputGroup(const TWizardContext &context, QWidget *parent)
     fv->addWidget(lbAvailable, 1);
     auto *ff = new QFormLayout;
     eGroupField = named(new QLineEdit(field), "eGroupField");
-    ff->addRow(named(new QLabel(QStringLiteral("Group Field:"), field), "lGroupField"), eGroupField);
+    ff->addRow(
+        named(new QLabel(QStringLiteral("Group Field:"), field), "lGroupField"), eGroupField);
     fv->addLayout(ff);
     PageControl1->addTab(field, QStringLiteral("Field"));
 
     auto *expr = named(new QWidget, "tsExpression");
     auto *ev = new QVBoxLayout(expr);
-    ev->addWidget(named(new QLabel(QStringLiteral("Group condition type: EXPRESSION"), expr), "lExprType"));
+    ev->addWidget(
+        named(new QLabel(QStringLiteral("Group condition type: EXPRESSION"), expr), "lExprType"));
     ev->addWidget(named(new QLabel(QStringLiteral("Expression"), expr), "lExpression"));
     eExpression = named(new QLineEdit(expr), "eExpression");
     ev->addWidget(eExpression);
-    bExprBuilder = named(new QPushButton(QStringLiteral("Expression builder"), expr), "bExprBuilder");
+    bExprBuilder
+        = named(new QPushButton(QStringLiteral("Expression builder"), expr), "bExprBuilder");
     ev->addWidget(bExprBuilder, 0, Qt::AlignLeft);
     ev->addStretch();
     PageControl1->addTab(expr, QStringLiteral("Expression"));
@@ -115,8 +119,8 @@ QString TF_InputGroup::groupCondition(const TWizardContext &context, const QStri
     QWidget *parent)
 {
     if (!isFieldGroup)
-        return TVRR_QRExprBuilder::editExpression(context,
-            groupName + QStringLiteral(" Expression"), condition, parent)
+        return TVRR_QRExprBuilder::editExpression(
+            context, groupName + QStringLiteral(" Expression"), condition, parent)
             .value_or(condition);
     TF_InputGroup dialog(context, parent);
     dialog.setup(groupName, condition, candidates, detected);
@@ -145,7 +149,8 @@ const QList<SheetSection> &sheet()
                 { "\"xx\"", "Litterals (between quotes)" },
                 { ";", "Separates mask groups (semicolon)" } } },
         { "Mask groups",
-            { { "1 group", "All values" }, { "2 groups", "1st for positive and null, 2d -> negative" },
+            { { "1 group", "All values" },
+                { "2 groups", "1st for positive and null, 2d -> negative" },
                 { "3 groups", "1st -> positive, 2d -> negative, 3rd -> null" } } },
         { "Date / time fields",
             { { "d", "Day number without zero (1-31)" }, { "dd", "Day number with zero (01-31)" },
@@ -258,8 +263,8 @@ std::optional<TVRReportFieldPos> TFWizPos::chosen() const
     return m_positions.at(row).Pos;
 }
 
-std::optional<TVRReportFieldPos> TFWizPos::choose(const TWizardContext &context,
-    const TVRReportFPList &positions, QWidget *parent)
+std::optional<TVRReportFieldPos> TFWizPos::choose(
+    const TWizardContext &context, const TVRReportFPList &positions, QWidget *parent)
 {
     TFWizPos dialog(positions, parent);
     if (context.exec(dialog) != QDialog::Accepted)
@@ -351,8 +356,8 @@ QStringList TFWizLab::chosen() const
     return names;
 }
 
-std::optional<QStringList> TFWizLab::choose(const TWizardContext &context,
-    const QStringList &names, QWidget *parent)
+std::optional<QStringList> TFWizLab::choose(
+    const TWizardContext &context, const QStringList &names, QWidget *parent)
 {
     TFWizLab dialog(names, parent);
     if (context.exec(dialog) != QDialog::Accepted)

@@ -24,8 +24,8 @@ public:
 
     // The condition after OK, the old one after Cancel.
     static QString groupCondition(const TWizardContext &context, const QString &groupName,
-        const QString &condition, bool isFieldGroup, const QStringList &candidates,
-        bool detected, QWidget *parent);
+        const QString &condition, bool isFieldGroup, const QStringList &candidates, bool detected,
+        QWidget *parent);
 
     void setup(const QString &groupName, const QString &condition, const QStringList &candidates,
         bool detected);
@@ -67,8 +67,8 @@ class TFWizPos : public QDialog
     Q_OBJECT
 public:
     TFWizPos(const TVRReportFPList &positions, QWidget *parent = nullptr);
-    static std::optional<TVRReportFieldPos> choose(const TWizardContext &context,
-        const TVRReportFPList &positions, QWidget *parent);
+    static std::optional<TVRReportFieldPos> choose(
+        const TWizardContext &context, const TVRReportFPList &positions, QWidget *parent);
     std::optional<TVRReportFieldPos> chosen() const;
 
     QListWidget *lbFields;
@@ -100,8 +100,8 @@ class TFWizLab : public QDialog
     Q_OBJECT
 public:
     TFWizLab(const QStringList &names, QWidget *parent = nullptr);
-    static std::optional<QStringList> choose(const TWizardContext &context,
-        const QStringList &names, QWidget *parent);
+    static std::optional<QStringList> choose(
+        const TWizardContext &context, const QStringList &names, QWidget *parent);
     QStringList chosen() const;
     void moveRight(int row);
     void moveLeft(int row);

@@ -19,8 +19,8 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,13 +42,14 @@
 
 namespace {
 
-template<class T> T *named(T *w, const char *name)
+template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
 }
 
-QToolButton *button(QWidget *parent, const char *name, const QString &text, const QString &hint = {})
+QToolButton *button(
+    QWidget *parent, const char *name, const QString &text, const QString &hint = {})
 {
     auto *b = named(new QToolButton(parent), name);
     b->setText(text);
@@ -181,20 +182,22 @@ QWidget *TF_VRReport::buildBar()
     auto *bar = named(new QWidget(this), "Panel1");
     auto *h = new QHBoxLayout(bar);
     h->setContentsMargins(0, 0, 0, 0);
-    sbPreview = button(bar, "sbPreview", QStringLiteral("&Preview"), QStringLiteral("Preview report"));
+    sbPreview
+        = button(bar, "sbPreview", QStringLiteral("&Preview"), QStringLiteral("Preview report"));
     sbPrint = button(bar, "sbPrint", QStringLiteral("P&rint"), QStringLiteral("Print report"));
     sbReport = button(bar, "sbReport", QStringLiteral("Report"));
     sbEditRep = button(bar, "sbEditRep", QStringLiteral("Edit Rep."));
     sbLabels = button(bar, "sbLabels", QStringLiteral("Labels"));
-    sbPrinter = button(bar, "sbPrinter", QStringLiteral("Printer"), QStringLiteral("Printer setup"));
+    sbPrinter
+        = button(bar, "sbPrinter", QStringLiteral("Printer"), QStringLiteral("Printer setup"));
     sbOpen = button(bar, "sbOpen", QString(), QStringLiteral("Open a report design"));
     sbOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     sbSave = button(bar, "sbSave", QString(), QStringLiteral("Save report design"));
     sbSave->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
     sbExit = button(bar, "sbExit", QString(), QStringLiteral("Exit"));
     sbExit->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    for (QToolButton *b : { sbPreview, sbPrint, sbReport, sbEditRep, sbLabels, sbPrinter, sbOpen,
-             sbSave, sbExit })
+    for (QToolButton *b :
+        { sbPreview, sbPrint, sbReport, sbEditRep, sbLabels, sbPrinter, sbOpen, sbSave, sbExit })
         h->addWidget(b);
     h->insertStretch(6);
     sbReport->setEnabled(false);
@@ -247,7 +250,8 @@ QWidget *TF_VRReport::buildFieldsPage()
     sbFrameLeft = toggle(page, "sbFrameLeft", QStringLiteral("L"), QStringLiteral("Left frame"));
     sbFrameRight = toggle(page, "sbFrameRight", QStringLiteral("R"), QStringLiteral("Right frame"));
     sbFrameTop = toggle(page, "sbFrameTop", QStringLiteral("T"), QStringLiteral("Top frame"));
-    sbFrameBottom = toggle(page, "sbFrameBottom", QStringLiteral("B"), QStringLiteral("Bottom frame"));
+    sbFrameBottom
+        = toggle(page, "sbFrameBottom", QStringLiteral("B"), QStringLiteral("Bottom frame"));
     sbFrameAll = button(page, "sbFrameAll", QStringLiteral("All"), QStringLiteral("Invert frame"));
     sbFrameNone = button(page, "sbFrameNone", QStringLiteral("None"));
     sbFrameColor = button(page, "sbFrameColor", QStringLiteral("Frame color"));
@@ -258,18 +262,20 @@ QWidget *TF_VRReport::buildFieldsPage()
     grid->addLayout(frames, 0, 1, 1, 4);
 
     auto *looks = new QHBoxLayout;
-    sbTitleFont = button(page, "sbTitleFont", QStringLiteral("Title font"), QStringLiteral("Title font"));
+    sbTitleFont
+        = button(page, "sbTitleFont", QStringLiteral("Title font"), QStringLiteral("Title font"));
     sbTitleColor = button(page, "sbTitleColor", QStringLiteral("Title background"),
         QStringLiteral("Title background"));
     sbTitleAll = button(page, "sbTitleAll", QStringLiteral("All"),
         QStringLiteral("Apply font to all or background if shift clicked"));
-    sbFieldFont = button(page, "sbFieldFont", QStringLiteral("Field font"), QStringLiteral("Field font"));
+    sbFieldFont
+        = button(page, "sbFieldFont", QStringLiteral("Field font"), QStringLiteral("Field font"));
     sbFieldColor = button(page, "sbFieldColor", QStringLiteral("Field background"),
         QStringLiteral("Field background color"));
     sbFieldAll = button(page, "sbFieldAll", QStringLiteral("All"),
         QStringLiteral("Apply font to all or background if shift clicked"));
-    for (QToolButton *b : { sbTitleFont, sbTitleColor, sbTitleAll, sbFieldFont, sbFieldColor,
-             sbFieldAll })
+    for (QToolButton *b :
+        { sbTitleFont, sbTitleColor, sbTitleAll, sbFieldFont, sbFieldColor, sbFieldAll })
         looks->addWidget(b);
     looks->addStretch();
     grid->addLayout(looks, 1, 1, 1, 4);
@@ -294,13 +300,16 @@ QWidget *TF_VRReport::buildFieldsPage()
     grid->addLayout(mask, 3, 3, 1, 2);
 
     auto *pos = new QHBoxLayout;
-    sbMoveLeft = button(page, "sbMoveLeft", QStringLiteral("<"), QStringLiteral("move to the left"));
-    sbMoveRight = button(page, "sbMoveRight", QStringLiteral(">"), QStringLiteral("move to the right"));
+    sbMoveLeft
+        = button(page, "sbMoveLeft", QStringLiteral("<"), QStringLiteral("move to the left"));
+    sbMoveRight
+        = button(page, "sbMoveRight", QStringLiteral(">"), QStringLiteral("move to the right"));
     lWidth = named(new QLabel(QStringLiteral("0"), page), "lWidth");
     tbWidth = named(new QSlider(Qt::Horizontal, page), "tbWidth");
     tbWidth->setRange(0, 200);
     tbWidth->setToolTip(QStringLiteral("Field display width"));
-    sbHideEdit = button(page, "sbHideEdit", QStringLiteral("Hide"), QStringLiteral("Hide the edit pages"));
+    sbHideEdit
+        = button(page, "sbHideEdit", QStringLiteral("Hide"), QStringLiteral("Hide the edit pages"));
     pos->addWidget(named(new QLabel(QStringLiteral("Field position"), page), "lFieldPos"));
     pos->addWidget(sbMoveLeft);
     pos->addWidget(sbMoveRight);
@@ -322,9 +331,11 @@ QWidget *TF_VRReport::buildGroupsPage()
     left->addWidget(lbGroups);
     auto *buttons = new QHBoxLayout;
     sbAddGroup = button(page, "sbAddGroup", QStringLiteral("+"), QStringLiteral("Add a group"));
-    sbDelGroup = button(page, "sbDelGroup", QStringLiteral("-"), QStringLiteral("Delete current group"));
+    sbDelGroup
+        = button(page, "sbDelGroup", QStringLiteral("-"), QStringLiteral("Delete current group"));
     sbGroupUp = button(page, "sbGroupUp", QStringLiteral("Up"), QStringLiteral("move to the top"));
-    sbGroupDown = button(page, "sbGroupDown", QStringLiteral("Down"), QStringLiteral("move to the bottom"));
+    sbGroupDown
+        = button(page, "sbGroupDown", QStringLiteral("Down"), QStringLiteral("move to the bottom"));
     for (QToolButton *b : { sbAddGroup, sbDelGroup, sbGroupUp, sbGroupDown })
         buttons->addWidget(b);
     left->addLayout(buttons);
@@ -335,9 +346,11 @@ QWidget *TF_VRReport::buildGroupsPage()
     eGroupName = edit(box, "eGroupName", QStringLiteral("Group name (optional)"));
     rgGroupType = named(new QComboBox(box), "rgGroupType");
     rgGroupType->setToolTip(QStringLiteral("Group condition type"));
-    eGroupCond = edit(box, "eGroupCond", QStringLiteral("Group Field or Condition (break condition)"));
+    eGroupCond
+        = edit(box, "eGroupCond", QStringLiteral("Group Field or Condition (break condition)"));
     eGroupCond->setReadOnly(true);
-    sbGroupCond = button(box, "sbGroupCond", QStringLiteral("..."), QStringLiteral("Edit group condition"));
+    sbGroupCond
+        = button(box, "sbGroupCond", QStringLiteral("..."), QStringLiteral("Edit group condition"));
     cbHasFooter = check(box, "cbHasFooter", QStringLiteral("Has Footer"));
     cbForceNewPage = check(box, "cbForceNewPage", QStringLiteral("Force new page"));
     bEditHeader = push(box, "bEditHeader", QStringLiteral("Edit Header"));
@@ -393,8 +406,8 @@ QWidget *TF_VRReport::buildOptionsPage()
     cbColHdrLeft = check(frame, "cbColHdrLeft", QStringLiteral("Left"));
     cbColHdrRight = check(frame, "cbColHdrRight", QStringLiteral("Right"));
     sbColHdrColor = button(frame, "sbColHdrColor", QStringLiteral("Frame color"));
-    for (QWidget *w : std::initializer_list<QWidget *> { cbColHdrTop, cbColHdrBottom, cbColHdrLeft,
-             cbColHdrRight, sbColHdrColor })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cbColHdrTop, cbColHdrBottom, cbColHdrLeft, cbColHdrRight, sbColHdrColor })
         fh->addWidget(w);
     grid->addWidget(frame, 0, 3, 4, 1);
     return page;
@@ -489,17 +502,16 @@ QWidget *TF_VRReport::buildPrinterPage()
     sbPageFrameColor = button(frame, "sbPageFrameColor", QStringLiteral("Color"));
     seFrameWidth = named(new QSpinBox(frame), "seFrameWidth");
     seFrameWidth->setRange(1, 20);
-    for (QWidget *w : std::initializer_list<QWidget *> { cbFrameTop, cbFrameBottom, cbFrameLeft,
-             cbFrameRight, sbPageFrameColor })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             cbFrameTop, cbFrameBottom, cbFrameLeft, cbFrameRight, sbPageFrameColor })
         ff->addWidget(w);
     ff->addWidget(named(new QLabel(QStringLiteral("Frame width"), frame), "lFrameWidth"));
     ff->addWidget(seFrameWidth);
     grid->addWidget(frame, 2, 0, 1, 2);
     cbCompress = check(page, "cbCompress", QStringLiteral("Compress report pages"));
     grid->addWidget(cbCompress, 3, 0);
-    grid->addWidget(named(new QLabel(QStringLiteral("Unit: International Standard mm"), page),
-                        "lUnit"),
-        3, 1);
+    grid->addWidget(
+        named(new QLabel(QStringLiteral("Unit: International Standard mm"), page), "lUnit"), 3, 1);
     return page;
 }
 
@@ -708,8 +720,8 @@ void TF_VRReport::refreshFieldPanel()
     eMask->setVisible(takesMask);
     sbMaskHelp->setVisible(takesMask);
     setText(eMask, takesMask ? m_def.mask(name) : QString());
-    for (QToolButton *b : { sbTitleFont, sbTitleColor, sbFieldFont, sbFieldColor, sbTitleAll,
-             sbFieldAll })
+    for (QToolButton *b :
+        { sbTitleFont, sbTitleColor, sbFieldFont, sbFieldColor, sbTitleAll, sbFieldAll })
         b->setEnabled(visible);
     setChecked(sbFrameLeft, info && info->FrameLeft);
     setChecked(sbFrameRight, info && info->FrameRight);
@@ -847,12 +859,10 @@ void TF_VRReport::connectFields()
     };
     connect(sbTitleColor, &QToolButton::clicked, this, [chooseColor] { chooseColor(true); });
     connect(sbFieldColor, &QToolButton::clicked, this, [chooseColor] { chooseColor(false); });
-    connect(sbTitleAll, &QToolButton::clicked, this, [this] {
-        applyToAll(true, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
-    connect(sbFieldAll, &QToolButton::clicked, this, [this] {
-        applyToAll(false, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
+    connect(sbTitleAll, &QToolButton::clicked, this,
+        [this] { applyToAll(true, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    connect(sbFieldAll, &QToolButton::clicked, this,
+        [this] { applyToAll(false, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
     auto frameSide = [this](bool TvrReportFieldInfo::*side, QToolButton *b) {
         connect(b, &QToolButton::toggled, this, [this, side](bool on) {
             TvrReportFieldInfo *info = m_def.fieldInfo(selectedField());
@@ -1067,7 +1077,8 @@ void TF_VRReport::editListBand(TVRListBand which)
 {
     if (!m_def.hasBand(which))
         return;
-    static const char *const kNames[] = { "Header (Title)", "Summary", "Page header", "Page footer" };
+    static const char *const kNames[]
+        = { "Header (Title)", "Summary", "Page header", "Page footer" };
     openBand(QLatin1String(kNames[int(which)]), QStringLiteral("VR Report"), m_def.band(which));
 }
 
@@ -1089,7 +1100,8 @@ void TF_VRReport::connectOptions()
     for (const auto &[box, flag] : flags)
         connect(box, &QCheckBox::clicked, this, [this, flag](bool on) { m_def.*flag = on; });
     connect(bEditTitle, &QPushButton::clicked, this, [this] { editListBand(TVRListBand::Title); });
-    connect(bEditSummary, &QPushButton::clicked, this, [this] { editListBand(TVRListBand::Summary); });
+    connect(
+        bEditSummary, &QPushButton::clicked, this, [this] { editListBand(TVRListBand::Summary); });
     connect(bEditPageHeader, &QPushButton::clicked, this,
         [this] { editListBand(TVRListBand::PageHeader); });
     connect(bEditPageFooter, &QPushButton::clicked, this,
@@ -1264,7 +1276,8 @@ void TF_VRReport::connectPrinter()
         PageOptions::setColumns(m_def.Page, n);
         lColumns->setText(QString::number(m_def.Page.Columns));
     });
-    connect(cbCompress, &QCheckBox::clicked, this, [this](bool on) { m_def.Page.Compression = on; });
+    connect(
+        cbCompress, &QCheckBox::clicked, this, [this](bool on) { m_def.Page.Compression = on; });
     const std::pair<QCheckBox *, bool TQRPageSettings::*> sides[] = {
         { cbFrameTop, &TQRPageSettings::FrameTop },
         { cbFrameBottom, &TQRPageSettings::FrameBottom },

@@ -9,7 +9,9 @@
 #include "report/reportprinter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,8 +20,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QElapsedTimer>
-#include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -34,8 +34,8 @@ constexpr int kFitPage = -1;
 constexpr int kFitWidth = -2;
 const int kZoomSteps[] = { kFitPage, kFitWidth, 25, 50, 75, 100, 125, 150, 200, 300 };
 
-QToolButton *barButton(QWidget *parent, const char *name, const QString &hint,
-    QStyle::StandardPixmap icon)
+QToolButton *barButton(
+    QWidget *parent, const char *name, const QString &hint, QStyle::StandardPixmap icon)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -143,8 +143,10 @@ TF_VRRPreview::~TF_VRRPreview() = default;
 
 void TF_VRRPreview::buildLayout()
 {
-    sbFirst = barButton(this, "sbFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward);
-    sbPrior = barButton(this, "sbPrior", QStringLiteral("Previous page"), QStyle::SP_MediaSeekBackward);
+    sbFirst
+        = barButton(this, "sbFirst", QStringLiteral("First page"), QStyle::SP_MediaSkipBackward);
+    sbPrior
+        = barButton(this, "sbPrior", QStringLiteral("Previous page"), QStyle::SP_MediaSeekBackward);
     sePage = new QSpinBox(this);
     sePage->setObjectName(QStringLiteral("sePage"));
     sePage->setToolTip(QStringLiteral("Page"));
@@ -167,15 +169,16 @@ void TF_VRRPreview::buildLayout()
             cbZoom->addItem(QStringLiteral("%1 %").arg(step), step);
     }
     cbZoom->setCurrentIndex(cbZoom->findData(100));
-    sbPrint = barButton(this, "sbPrint", QStringLiteral("Print report"), QStyle::SP_DialogYesButton);
+    sbPrint
+        = barButton(this, "sbPrint", QStringLiteral("Print report"), QStyle::SP_DialogYesButton);
     sbPrint->setText(QStringLiteral("P&rint"));
     sbPrint->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     sbSavePdf = barButton(this, "sbSavePdf", QStringLiteral("Save the report as a PDF file"),
         QStyle::SP_DialogSaveButton);
     sbSavePdf->setText(QStringLiteral("Save as PDF"));
     sbSavePdf->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    sbClose = barButton(this, "sbClose", QStringLiteral("Close the preview"),
-        QStyle::SP_DialogCloseButton);
+    sbClose = barButton(
+        this, "sbClose", QStringLiteral("Close the preview"), QStyle::SP_DialogCloseButton);
     sbClose->setText(QStringLiteral("&Close"));
     sbClose->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
@@ -256,7 +259,8 @@ void TF_VRRPreview::updateBar()
     sePage->setMaximum(complete ? qMax(1, known) : known + 1);
     sePage->setValue(m_current);
     sePage->blockSignals(false);
-    lPages->setText(complete ? QStringLiteral("of %1").arg(known) : QStringLiteral("of %1+").arg(known));
+    lPages->setText(
+        complete ? QStringLiteral("of %1").arg(known) : QStringLiteral("of %1+").arg(known));
     sbFirst->setEnabled(m_current > 1);
     sbPrior->setEnabled(m_current > 1);
     const bool more = !complete || m_current < known;

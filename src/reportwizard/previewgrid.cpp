@@ -81,9 +81,12 @@ namespace {
 Qt::Alignment qtAlignment(int alignment)
 {
     switch (alignment) {
-    case vral_right: return Qt::AlignRight | Qt::AlignVCenter;
-    case vral_center: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case vral_right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case vral_center:
+        return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+        return Qt::AlignLeft | Qt::AlignVCenter;
     }
 }
 } // namespace
@@ -102,8 +105,8 @@ QVariant TPreviewGridModel::data(const QModelIndex &index, int role) const
         const int slot = m_slot.value(name.toLower(), -1);
         if (field < 0 || slot < 0)
             return {};
-        return FieldFormat::displayText(m_def.dataset()->field(field),
-            m_rows.at(index.row()).value(slot));
+        return FieldFormat::displayText(
+            m_def.dataset()->field(field), m_rows.at(index.row()).value(slot));
     }
     case Qt::FontRole:
         return toQFont(c->Font);
@@ -140,15 +143,15 @@ QVariant TPreviewGridModel::headerData(int section, Qt::Orientation o, int role)
     }
 }
 
-TPreviewGridDelegate::TPreviewGridDelegate(TVRReportDefinition &def, TPreviewGridModel &model,
-    QObject *parent)
+TPreviewGridDelegate::TPreviewGridDelegate(
+    TVRReportDefinition &def, TPreviewGridModel &model, QObject *parent)
     : QStyledItemDelegate(parent)
     , m_def(def)
     , m_model(model)
 { }
 
-void TPreviewGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-    const QModelIndex &index) const
+void TPreviewGridDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
     const TvrReportFieldInfo *info = m_def.fieldInfo(m_model.fieldAt(index.column()));

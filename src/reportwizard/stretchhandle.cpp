@@ -30,7 +30,8 @@ QList<TStretchHandle *> TStretchHandle::siblings() const
     QList<TStretchHandle *> out;
     if (!parentWidget())
         return out;
-    for (TStretchHandle *h : parentWidget()->findChildren<TStretchHandle *>(Qt::FindDirectChildrenOnly)) {
+    for (TStretchHandle *h :
+        parentWidget()->findChildren<TStretchHandle *>(Qt::FindDirectChildrenOnly)) {
         if (h != this && h->attached())
             out << h;
     }
@@ -98,8 +99,13 @@ void TStretchHandle::paintEvent(QPaintEvent *)
     const int mx = w / 2;
     const int my = h / 2;
     const QRect squares[] = {
-        QRect(0, 0, 5, 5), QRect(w - 4, 0, 5, 5), QRect(0, h - 4, 5, 5), QRect(w - 4, h - 4, 5, 5),
-        QRect(mx - 2, 0, 5, 5), QRect(mx - 2, h - 4, 5, 5), QRect(0, my - 2, 5, 5),
+        QRect(0, 0, 5, 5),
+        QRect(w - 4, 0, 5, 5),
+        QRect(0, h - 4, 5, 5),
+        QRect(w - 4, h - 4, 5, 5),
+        QRect(mx - 2, 0, 5, 5),
+        QRect(mx - 2, h - 4, 5, 5),
+        QRect(0, my - 2, 5, 5),
         QRect(w - 4, my - 2, 5, 5),
     };
     for (const QRect &r : squares)
@@ -207,11 +213,21 @@ void TStretchHandle::mouseReleaseEvent(QMouseEvent *event)
 void TStretchHandle::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_Left: nudge(-1, 0); break;
-    case Qt::Key_Right: nudge(1, 0); break;
-    case Qt::Key_Up: nudge(0, -1); break;
-    case Qt::Key_Down: nudge(0, 1); break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        nudge(-1, 0);
+        break;
+    case Qt::Key_Right:
+        nudge(1, 0);
+        break;
+    case Qt::Key_Up:
+        nudge(0, -1);
+        break;
+    case Qt::Key_Down:
+        nudge(0, 1);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     Q_EMIT touched();
 }
@@ -221,7 +237,8 @@ bool TStretchHandle::event(QEvent *event)
     // The arrow keys are the handle's own, not the dialog's focus moves.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
+            || key == Qt::Key_Down) {
             keyPressEvent(static_cast<QKeyEvent *>(event));
             return true;
         }

@@ -43,8 +43,7 @@ QList<GridLine> gridLines(int extent, double ppi)
 
 QRect handleRectFor(const QRect &control)
 {
-    return QRect(control.left() - 2, control.top() - 2, control.width() + 5,
-        control.height() + 5);
+    return QRect(control.left() - 2, control.top() - 2, control.width() + 5, control.height() + 5);
 }
 
 QRect controlRectFor(const QRect &handle)
@@ -94,15 +93,36 @@ QRect dragRect(int mode, const QRect &start, int dx, int dy)
     switch (mode) {
     case 0:
         return start.translated(dx, dy);
-    case 1: left += dx; top += dy; break;
-    case 2: right += dx; top += dy; break;
-    case 3: left += dx; bottom += dy; break;
-    case 4: right += dx; bottom += dy; break;
-    case 5: top += dy; break;
-    case 6: left += dx; break;
-    case 7: bottom += dy; break;
-    case 8: right += dx; break;
-    default: break;
+    case 1:
+        left += dx;
+        top += dy;
+        break;
+    case 2:
+        right += dx;
+        top += dy;
+        break;
+    case 3:
+        left += dx;
+        bottom += dy;
+        break;
+    case 4:
+        right += dx;
+        bottom += dy;
+        break;
+    case 5:
+        top += dy;
+        break;
+    case 6:
+        left += dx;
+        break;
+    case 7:
+        bottom += dy;
+        break;
+    case 8:
+        right += dx;
+        break;
+    default:
+        break;
     }
     // The side that moved gives way, so the opposite one stays where it was.
     const bool movesLeft = mode == 1 || mode == 3 || mode == 6;
@@ -177,8 +197,7 @@ std::optional<QString> functionCall(const TQRFunctionEntry &entry, const AskArgu
     QString args;
     const qsizetype last = entry.data.size() - 1;
     for (qsizetype i = 1; i <= last; ++i) {
-        const std::optional<QString> arg
-            = ask(entry.name + u'(' + args + QStringLiteral("<Expr>"));
+        const std::optional<QString> arg = ask(entry.name + u'(' + args + QStringLiteral("<Expr>"));
         if (!arg)
             return std::nullopt;
         args += *arg;

@@ -2,11 +2,11 @@
 // handlers, the band editor and its handle, the expression builder and the small dialogs, the
 // preview, and a whole run from the result window on ORDERS to a printed PDF.
 
-#include "browse/fviewtable.h"
 #include "base/textlist.h"
+#include "browse/fviewtable.h"
 #include "report/exprfunctions.h"
-#include "report/reportfile.h"
 #include "report/reportdefinition.h"
+#include "report/reportfile.h"
 #include "report/reportfonts.h"
 #include "report/vrreport.h"
 #include "reportfixture.h"
@@ -197,7 +197,8 @@ private Q_SLOTS:
         w.bEditSummary->click();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.at(0).bandWidthMm, 277.0);
-        QCOMPARE(asked.at(0).second + u'«' + asked.at(0).first, QStringLiteral("VR Report«Summary"));
+        QCOMPARE(
+            asked.at(0).second + u'«' + asked.at(0).first, QStringLiteral("VR Report«Summary"));
 
         // Custom 100 x 150 mm: the edits take it, and so does the band.
         w.cbOrientation->setCurrentIndex(0);
@@ -257,13 +258,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("maskShown");
         QTest::addColumn<QString>("mask");
-        QTest::addRow("a text field has no mask") << QStringLiteral("Company") << false << QString();
-        QTest::addRow("a number's display format") << QStringLiteral("Amount") << true
-                                                   << QStringLiteral("#,##0.00");
-        QTest::addRow("a Boolean's display values") << QStringLiteral("Paid") << true
-                                                    << QStringLiteral("Yes;No");
-        QTest::addRow("a date's display format") << QStringLiteral("SaleDate") << true
-                                                 << QStringLiteral("dd/mm/yyyy");
+        QTest::addRow("a text field has no mask")
+            << QStringLiteral("Company") << false << QString();
+        QTest::addRow("a number's display format")
+            << QStringLiteral("Amount") << true << QStringLiteral("#,##0.00");
+        QTest::addRow("a Boolean's display values")
+            << QStringLiteral("Paid") << true << QStringLiteral("Yes;No");
+        QTest::addRow("a date's display format")
+            << QStringLiteral("SaleDate") << true << QStringLiteral("dd/mm/yyyy");
     }
     void fieldPanelRefresh()
     {
@@ -450,7 +452,8 @@ private Q_SLOTS:
             .saveToFile(bad);
         m_prompt.reset();
         w2.loadReport(bad);
-        QCOMPARE(m_prompt.messages(), QStringList { QStringLiteral("This is not a valid VRR file !") });
+        QCOMPARE(
+            m_prompt.messages(), QStringList { QStringLiteral("This is not a valid VRR file !") });
         QCOMPARE(w2.lbGroups->count(), 1);
     }
 
@@ -471,8 +474,8 @@ private Q_SLOTS:
 
         // A bad expression: the message, the window stays, the report is cleared.
         def.HasSummary = true;
-        TVRReportInfoLabel &o = def.SummaryBand.Objects.append(
-            TVRReportInfoLabel::create(vrrpot_expression));
+        TVRReportInfoLabel &o
+            = def.SummaryBand.Objects.append(TVRReportInfoLabel::create(vrrpot_expression));
         o.Expression = QStringLiteral("SUM(");
         w.showPage(TF_VRReport::Page::List);
         columnHeaders.clear();
@@ -750,7 +753,8 @@ private Q_SLOTS:
             QDialog window;
             h->attach(&window);
         } catch (const VrError &err) {
-            raised = err.message() == QLatin1String("Handles can not be attached to this component");
+            raised
+                = err.message() == QLatin1String("Handles can not be attached to this component");
         }
         QVERIFY(raised);
     }
@@ -803,7 +807,8 @@ private Q_SLOTS:
             m->lbSamples->setCurrentRow(8);
             return int(QDialog::Accepted);
         };
-        QCOMPARE(TFhelpMask::chooseSample(c, nullptr), std::optional<QString>(QStringLiteral("Yes;No")));
+        QCOMPARE(
+            TFhelpMask::chooseSample(c, nullptr), std::optional<QString>(QStringLiteral("Yes;No")));
         QCOMPARE(TFhelpMask::samples().size(), 10);
         QCOMPARE(TFhelpMask::samples().at(1),
             QStringLiteral("\"$ \"#,###,##0.00;\"($ \"#,###,##0.00\")\""));
@@ -826,8 +831,8 @@ private Q_SLOTS:
             b->append(QStringLiteral(" + 1"));
             return int(QDialog::Accepted);
         };
-        QCOMPARE(TF_InputGroup::groupCondition(c, QStringLiteral("G"), QStringLiteral("CustNo"),
-                     false, {}, true, nullptr),
+        QCOMPARE(TF_InputGroup::groupCondition(
+                     c, QStringLiteral("G"), QStringLiteral("CustNo"), false, {}, true, nullptr),
             QStringLiteral("CustNo + 1"));
         QCOMPARE(prompt, QStringLiteral("G Expression"));
     }
@@ -876,10 +881,14 @@ private Q_SLOTS:
         component.Dataset = ds.get();
         TWizardContext c = context(ds.get());
         int windows = 0;
-        c.run = [&windows](QDialog &) { ++windows; return int(QDialog::Accepted); };
+        c.run = [&windows](QDialog &) {
+            ++windows;
+            return int(QDialog::Accepted);
+        };
         runReportWizard(component, c, nullptr);
         QCOMPARE(windows, 0);
-        QCOMPARE(m_prompt.messages(), QStringList { QStringLiteral("There is no record to print !") });
+        QCOMPARE(
+            m_prompt.messages(), QStringList { QStringLiteral("There is no record to print !") });
 
         // With records: the window opens, and its definition comes back as LastReport.
         auto full = sampleDataset();
@@ -939,8 +948,9 @@ private Q_SLOTS:
                 m_onDialog = [](QDialog &d2) {
                     auto *b = qobject_cast<TVRR_QRExprBuilder *>(&d2);
                     if (b->prompt().startsWith(QLatin1String("SUM("))) {
-                        b->lbFields->setCurrentItem(b->lbFields->findItems(
-                            QStringLiteral("AmountPaid"), Qt::MatchExactly).first());
+                        b->lbFields->setCurrentItem(
+                            b->lbFields->findItems(QStringLiteral("AmountPaid"), Qt::MatchExactly)
+                                .first());
                         b->bAddField->click();
                         return int(QDialog::Accepted);
                     }

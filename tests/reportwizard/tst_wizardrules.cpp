@@ -64,8 +64,8 @@ private Q_SLOTS:
         TVRPrinterOptions o;
         TQRPageSettings page;
         PageOptions::selectPaperSize(o, page, PaperSizes::nameOf(paper));
-        PageOptions::setOrientation(o, page,
-            landscape ? TQROrientation::Landscape : TQROrientation::Portrait);
+        PageOptions::setOrientation(
+            o, page, landscape ? TQROrientation::Landscape : TQROrientation::Portrait);
         QCOMPARE(bandWidthMm(page), width);
     }
 
@@ -213,7 +213,11 @@ private Q_SLOTS:
 
         const TQRFunctionEntry bare { QStringLiteral("DATE"), QStringLiteral("1"), {} };
         int asked = 0;
-        QCOMPARE(functionCall(bare, [&](const QString &) { ++asked; return std::optional<QString>(); }),
+        QCOMPARE(functionCall(bare,
+                     [&](const QString &) {
+                         ++asked;
+                         return std::optional<QString>();
+                     }),
             std::optional<QString>(QStringLiteral("DATE")));
         QCOMPARE(asked, 0);
 

@@ -37,8 +37,8 @@ void shoot(QWidget &w, const QString &path)
     w.hide();
 }
 
-TVRReportInfoLabel &add(TVRReportBandSettings &band, TVRReportPrintObjectType type, int left,
-    const QString &caption)
+TVRReportInfoLabel &add(
+    TVRReportBandSettings &band, TVRReportPrintObjectType type, int left, const QString &caption)
 {
     TVRReportInfoLabel &o = band.Objects.append(TVRReportInfoLabel::create(type));
     o.Left = left;

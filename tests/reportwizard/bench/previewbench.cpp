@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     clock.start();
     ScriptedPrompt prompt;
     TEngineSession session(args.at(1), prompt);
-    std::unique_ptr<TDataset> ds = session.openQuery(QStringLiteral("BENCH"),
-        TextList::loadFromFile(args.at(2)).lines());
+    std::unique_ptr<TDataset> ds
+        = session.openQuery(QStringLiteral("BENCH"), TextList::loadFromFile(args.at(2)).lines());
     TQtFontMeasure measure;
     TVRReportDefinition def(measure);
     def.attachDataset(ds.get());
