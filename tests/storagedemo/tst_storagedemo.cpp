@@ -380,6 +380,29 @@ private Q_SLOTS:
         QVERIFY(m_prompt.messages().isEmpty());
     }
 
+    // A double click on a stored query opens the builder on the model stored beside it, even
+    // when the models table holds another version of that model.
+    void doubleClickedQueryOpensWithItsModel()
+    {
+        auto demo = makeDemo(true);
+        TFStoreMain &w = demo->main();
+        TDataModel reference(m_prompt);
+        ReadModel(reference, modelFile(), QStringLiteral("simple1.DML"));
+        QVERIFY(ReadQuery(reference, queryFile(), false));
+        reference.ModelFileName = QStringLiteral("simple1.DML");
+        const QDateTime when(QDate(2024, 1, 1), QTime(12, 0));
+        m_prompt.inputs.enqueue(QStringLiteral("Mine"));
+        w.VRZT1SaveQuery(w.VRZT1, modelFile(), "simple1.DML", WriteQuery(reference, when), "Mine");
+        w.DBGrid2DblClick();
+        QPointer<TFDataModeler> builder = w.VRZT1->window();
+        QVERIFY(builder);
+        QCOMPARE(builder->model().Tables.size(), reference.Tables.size());
+        QCOMPARE(builder->model().Query.columnCount(), reference.Query.columnCount());
+        QVERIFY(m_prompt.texts().isEmpty());
+        builder->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void infoWindows()
     {
         auto demo = makeDemo();
