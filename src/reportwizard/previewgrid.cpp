@@ -22,11 +22,13 @@ void TPreviewGridModel::readRows()
     TDataset *source = m_def.dataset();
     if (!source)
         return;
+    // Only a cursor of its own: the host's grid reads the source dataset forward, and moving
+    // it would make that grid repeat records. Without one the grid shows the columns alone.
     std::unique_ptr<TDataset> own = ReportDataset::reopen(*source);
-    TDataset &ds = own ? *own : *source;
+    if (!own)
+        return;
+    TDataset &ds = *own;
     try {
-        if (!own)
-            ds.first();
         for (int i = 0; i < ds.fieldCount(); ++i)
             m_slot.insert(ds.field(i).def.name.toLower(), i);
         while (!ds.eof() && m_rows.size() < kRows) {
@@ -37,8 +39,6 @@ void TPreviewGridModel::readRows()
             m_rows << row;
             ds.next();
         }
-        if (!own)
-            ds.first();
     } catch (const EngineError &) {
         // The grid shows the records read; the report pass reports the fault itself.
     }

@@ -4,6 +4,7 @@
 
 #include "base/textlist.h"
 #include "browse/fviewtable.h"
+#include "dataview/datasetview.h"
 #include "report/exprfunctions.h"
 #include "report/reportdefinition.h"
 #include "report/reportfile.h"
@@ -923,9 +924,11 @@ private Q_SLOTS:
         int previewPages = 0;
         bool reloaded = false;
         int printed = 0;
+        int gridRows = 0;
 
         // The wizard's own steps, run once its window is up.
         auto drive = [&](TF_VRReport &w) {
+            gridRows = w.DBGrid1->model()->rowCount();
             w.showEditPages(true);
             w.addGroup();
             // The condition from the group condition window.
@@ -1017,7 +1020,15 @@ private Q_SLOTS:
         };
         result.setWizards(wizards);
         QVERIFY(result.sbReport->isVisibleTo(&result));
+        const int hostRows = result.view()->rowCount();
+        const QString hostFirst = result.view()->displayText(0, 0);
         result.sbReport->click();
+        // The wizard read a cursor of its own: the result window's rows are as they were.
+        QVERIFY(gridRows > 0);
+        QCOMPARE(result.view()->rowCount(), hostRows);
+        QCOMPARE(result.view()->displayText(0, 0), hostFirst);
+        QVERIFY(result.view()->last());
+        QCOMPARE(result.view()->rowCount(), 200); // every order once
         QVERIFY2(m_prompt.messages().isEmpty(), qPrintable(m_prompt.messages().join(u'\n')));
         QVERIFY(previewPages > 1);
         QVERIFY(reloaded);
