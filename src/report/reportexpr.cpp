@@ -4,6 +4,7 @@
 #include "exprfunctions.h"
 #include "exprvalue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct TQRExpression::Node
     int field = -1;
     const ExprFunctions::Function *function = nullptr;
     int aggregate = -1;
+    int depth = 1; // levels of the tree from here down
     std::vector<std::unique_ptr<Node>> args;
 };
 
@@ -144,6 +146,31 @@ public:
     }
 
 private:
+    // Parsing recurses once a level of nesting and evaluation once a level of the tree: both
+    // are bounded, so that an expression read from a file cannot overflow the stack.
+    static constexpr int kMaxNesting = 200;
+    static constexpr int kMaxDepth = 1000;
+
+    struct Nested
+    {
+        Parser &parser;
+        explicit Nested(Parser &p) : parser(p)
+        {
+            if (++parser.m_nesting > kMaxNesting)
+                fail(parser.m_text, QStringLiteral("it is nested too deeply"));
+        }
+        ~Nested() { --parser.m_nesting; }
+    };
+
+    std::unique_ptr<Node> deepened(std::unique_ptr<Node> n) const
+    {
+        for (const auto &a : n->args)
+            n->depth = std::max(n->depth, a->depth + 1);
+        if (n->depth > kMaxDepth)
+            fail(m_text, QStringLiteral("it is too long a chain of operations"));
+        return n;
+    }
+
     const Token &peek() const { return m_tokens.at(m_pos); }
     Token take() { return m_tokens.at(m_pos++); }
     bool isWord(const char *word) const
@@ -156,18 +183,19 @@ private:
         return peek().kind == Token::Operator && peek().text == QLatin1String(op);
     }
 
-    static std::unique_ptr<Node> binary(Node::Type type, std::unique_ptr<Node> a,
-        std::unique_ptr<Node> b)
+    std::unique_ptr<Node> binary(Node::Type type, std::unique_ptr<Node> a,
+        std::unique_ptr<Node> b) const
     {
         auto n = std::make_unique<Node>();
         n->type = type;
         n->args.push_back(std::move(a));
         n->args.push_back(std::move(b));
-        return n;
+        return deepened(std::move(n));
     }
 
     std::unique_ptr<Node> orExpr()
     {
+        const Nested nested(*this);
         auto left = andExpr();
         while (isWord("OR")) {
             take();
@@ -189,11 +217,12 @@ private:
     std::unique_ptr<Node> notExpr()
     {
         if (isWord("NOT")) {
+            const Nested nested(*this);
             take();
             auto n = std::make_unique<Node>();
             n->type = Node::Not;
             n->args.push_back(notExpr());
-            return n;
+            return deepened(std::move(n));
         }
         return comparison();
     }
@@ -236,6 +265,7 @@ private:
     std::unique_ptr<Node> unary()
     {
         if (isOperator("-") || isOperator("+")) {
+            const Nested nested(*this);
             const bool negate = take().text == u'-';
             auto operand = unary();
             if (!negate)
@@ -243,7 +273,7 @@ private:
             auto n = std::make_unique<Node>();
             n->type = Node::Negate;
             n->args.push_back(std::move(operand));
-            return n;
+            return deepened(std::move(n));
         }
         return primary();
     }
@@ -326,12 +356,13 @@ private:
             n->aggregate = int(m_aggregates.size());
             m_aggregates << n.get();
         }
-        return n;
+        return deepened(std::move(n));
     }
 
     QString m_text;
     QList<Token> m_tokens;
     qsizetype m_pos = 0;
+    int m_nesting = 0;
     const TQRExpression::Resolver &m_resolve;
     QList<const Node *> &m_aggregates;
     QList<int> &m_fields;

@@ -105,6 +105,11 @@ private Q_SLOTS:
         row("ISNULL", "ISNULL(Note)", true);
         row("TRUE", "TRUE AND Paid", true);
         row("NULL counts as zero", "Note + 1", qint64(1));
+        // Far below the limits that keep a crafted file from overflowing the stack.
+        QTest::newRow("a long sum") << QStringLiteral("1") + QStringLiteral(" + 1").repeated(499)
+                                    << QVariant(qint64(500));
+        QTest::newRow("deep parentheses")
+            << QString(100, u'(') + QStringLiteral("Qty") + QString(100, u')') << QVariant(qint64(3));
     }
 
     void evaluate()
@@ -132,6 +137,12 @@ private Q_SLOTS:
         QTest::newRow("unclosed text") << "'abc";
         QTest::newRow("dangling operator") << "Qty +";
         QTest::newRow("unknown character") << "Qty # 2";
+        // Each would take a recursion a level: a stack overflow, not an error, without a limit.
+        QTest::newRow("parentheses nested too deeply")
+            << QString(10000, u'(') + QStringLiteral("1") + QString(10000, u')');
+        QTest::newRow("signs nested too deeply") << QStringLiteral("-").repeated(10000) + QStringLiteral("1");
+        QTest::newRow("NOT nested too deeply") << QStringLiteral("NOT ").repeated(10000) + QStringLiteral("Paid");
+        QTest::newRow("too long a chain") << QStringLiteral("1") + QStringLiteral("+1").repeated(200000);
     }
 
     void errors()
