@@ -154,7 +154,8 @@ private:
     struct Nested
     {
         Parser &parser;
-        explicit Nested(Parser &p) : parser(p)
+        explicit Nested(Parser &p)
+            : parser(p)
         {
             if (++parser.m_nesting > kMaxNesting)
                 fail(parser.m_text, QStringLiteral("it is nested too deeply"));
@@ -183,8 +184,8 @@ private:
         return peek().kind == Token::Operator && peek().text == QLatin1String(op);
     }
 
-    std::unique_ptr<Node> binary(Node::Type type, std::unique_ptr<Node> a,
-        std::unique_ptr<Node> b) const
+    std::unique_ptr<Node> binary(
+        Node::Type type, std::unique_ptr<Node> a, std::unique_ptr<Node> b) const
     {
         auto n = std::make_unique<Node>();
         n->type = type;

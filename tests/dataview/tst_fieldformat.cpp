@@ -197,11 +197,13 @@ private Q_SLOTS:
             for (const QTime &t : times) {
                 for (const QDateTime &dt : { QDateTime(d, t), QDateTime(d, t, Qt::UTC),
                          QDateTime(d, t, Qt::OffsetFromUTC, 19800) })
-                    QCOMPARE(FieldFormat::displayText(field(ftDateTime), dt), dt.toString(Qt::ISODate));
+                    QCOMPARE(
+                        FieldFormat::displayText(field(ftDateTime), dt), dt.toString(Qt::ISODate));
             }
         }
         for (const QTime &t : times)
-            QCOMPARE(FieldFormat::displayText(field(ftTime), t), t.toString(QStringLiteral("HH:mm:ss")));
+            QCOMPARE(
+                FieldFormat::displayText(field(ftTime), t), t.toString(QStringLiteral("HH:mm:ss")));
     }
 
     void formatValueByType()

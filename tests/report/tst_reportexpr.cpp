@@ -92,7 +92,8 @@ private Q_SLOTS:
         row("COPY past the end", "COPY(Name, 9, 50)", QStringLiteral("ra"));
         row("COPY from before the start", "COPY(Name, 0, 3)", QStringLiteral("Ann"));
         row("COPY with numbers beyond any integer",
-            "COPY(Name, 0 - 100000000000000000000.0, 100000000000000000000.0)", QStringLiteral("Ann O'Hara"));
+            "COPY(Name, 0 - 100000000000000000000.0, 100000000000000000000.0)",
+            QStringLiteral("Ann O'Hara"));
         row("INT", "INT(-7.8)", qint64(-7));
         row("FRAC", "FRAC(Price)", 0.5);
         row("SQRT", "SQRT(Qty * 12)", 6.0);
@@ -106,10 +107,10 @@ private Q_SLOTS:
         row("TRUE", "TRUE AND Paid", true);
         row("NULL counts as zero", "Note + 1", qint64(1));
         // Far below the limits that keep a crafted file from overflowing the stack.
-        QTest::newRow("a long sum") << QStringLiteral("1") + QStringLiteral(" + 1").repeated(499)
-                                    << QVariant(qint64(500));
-        QTest::newRow("deep parentheses")
-            << QString(100, u'(') + QStringLiteral("Qty") + QString(100, u')') << QVariant(qint64(3));
+        QTest::newRow("a long sum")
+            << QStringLiteral("1") + QStringLiteral(" + 1").repeated(499) << QVariant(qint64(500));
+        QTest::newRow("deep parentheses") << QString(100, u'(') + QStringLiteral("Qty")
+                + QString(100, u')') << QVariant(qint64(3));
     }
 
     void evaluate()
@@ -140,9 +141,12 @@ private Q_SLOTS:
         // Each would take a recursion a level: a stack overflow, not an error, without a limit.
         QTest::newRow("parentheses nested too deeply")
             << QString(10000, u'(') + QStringLiteral("1") + QString(10000, u')');
-        QTest::newRow("signs nested too deeply") << QStringLiteral("-").repeated(10000) + QStringLiteral("1");
-        QTest::newRow("NOT nested too deeply") << QStringLiteral("NOT ").repeated(10000) + QStringLiteral("Paid");
-        QTest::newRow("too long a chain") << QStringLiteral("1") + QStringLiteral("+1").repeated(200000);
+        QTest::newRow("signs nested too deeply")
+            << QStringLiteral("-").repeated(10000) + QStringLiteral("1");
+        QTest::newRow("NOT nested too deeply")
+            << QStringLiteral("NOT ").repeated(10000) + QStringLiteral("Paid");
+        QTest::newRow("too long a chain")
+            << QStringLiteral("1") + QStringLiteral("+1").repeated(200000);
     }
 
     void errors()

@@ -650,7 +650,8 @@ private Q_SLOTS:
             }
             QCOMPARE(red.size(), 2);
             const TReportItem &top = red.at(0);
-            QVERIFY(near(top.x, mm(12)) && near(top.y, mm(5) + line / 2) && near(top.lineWidth, line));
+            QVERIFY(
+                near(top.x, mm(12)) && near(top.y, mm(5) + line / 2) && near(top.lineWidth, line));
             QVERIFY(near(top.w, mm(150 - 12 - 6.5)) && near(top.h, 0));
             const TReportItem &left = red.at(1);
             QVERIFY(near(left.x, mm(12) + line / 2) && near(left.y, mm(5)));
@@ -669,7 +670,8 @@ private Q_SLOTS:
         def.ReportTitle = QStringLiteral("Plants");
         def.HasTitle = def.HasPageFooter = def.HasSummary = true;
         int left = 0;
-        for (int data : { vrsd_reportTitle, vrsd_detailCount, vrsd_date, vrsd_time, vrsd_dateTime }) {
+        for (int data :
+            { vrsd_reportTitle, vrsd_detailCount, vrsd_date, vrsd_time, vrsd_dateTime }) {
             TVRReportInfoLabel &o = addObject(def.TitleBand, vrrpot_sysdata, left += 130);
             o.Data = data;
             o.Caption = QStringLiteral("%1:").arg(data);
@@ -684,8 +686,9 @@ private Q_SLOTS:
         TQuickRep report;
         ReportGenerator::generateList(def, report);
         const QStringList texts = layoutTexts(report).first();
-        QCOMPARE(texts.mid(0, 5), QStringList({ "4:Plants", "5:8", "1:2025-01-02", "0:09:30:00",
-                                      "2:2025-01-02T09:30:00" }));
+        QCOMPARE(texts.mid(0, 5),
+            QStringList(
+                { "4:Plants", "5:8", "1:2025-01-02", "0:09:30:00", "2:2025-01-02T09:30:00" }));
         QCOMPARE(texts.last(), QStringLiteral("1"));
         QCOMPARE(texts.at(texts.size() - 2), QStringLiteral("8"));
 
@@ -696,7 +699,8 @@ private Q_SLOTS:
         no.Caption = QStringLiteral("No. ");
         ReportGenerator::generateLabels(def, report);
         QCOMPARE(layoutTexts(report).first(),
-            QStringList({ "No. 1", "No. 2", "No. 3", "No. 4", "No. 5", "No. 6", "No. 7", "No. 8" }));
+            QStringList(
+                { "No. 1", "No. 2", "No. 3", "No. 4", "No. 5", "No. 6", "No. 7", "No. 8" }));
     }
 
     // Text the standard faces cannot show is drawn as outlines rather than lost.
