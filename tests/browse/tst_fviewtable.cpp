@@ -11,8 +11,10 @@
 #include "dataview/datasetview.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
@@ -33,6 +35,65 @@ QString currentText(const TFViewtable &w, const char *field)
 {
     return w.view()->displayText(w.view()->currentRow(), fieldOf(w, field));
 }
+
+// The session, noting what the screen shows while a dataset opens: the wait window's text
+// (empty: none) and whether the wait cursor is up.
+class WatchingEngine : public TDatabaseEngine
+{
+public:
+    TDatabaseEngine *inner = nullptr;
+    QStringList waitTexts;
+    QList<bool> busy;
+
+    QStringList aliasNames(bool persistentOnly) const override
+    {
+        return inner->aliasNames(persistentOnly);
+    }
+    QStringList aliasParams(const QString &alias) const override
+    {
+        return inner->aliasParams(alias);
+    }
+    QStringList tableNames(const QString &alias, bool systemTables) override
+    {
+        return inner->tableNames(alias, systemTables);
+    }
+    QList<TFieldDef> fieldDefs(const QString &alias, const QString &table) override
+    {
+        return inner->fieldDefs(alias, table);
+    }
+    std::unique_ptr<TDataset> openTable(const QString &alias, const QString &table) override
+    {
+        note();
+        return inner->openTable(alias, table);
+    }
+    std::unique_ptr<TDataset> openQuery(const QString &alias, const QStringList &sql) override
+    {
+        note();
+        return inner->openQuery(alias, sql);
+    }
+    void execSql(const QString &alias, const QStringList &sql) override
+    {
+        inner->execSql(alias, sql);
+    }
+    qint64 copyTable(TDataset &source, const TCopyRequest &request,
+        const TProgressCallback &progress) override
+    {
+        return inner->copyTable(source, request, progress);
+    }
+
+private:
+    void note()
+    {
+        QString text;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *wait = qobject_cast<TFWait *>(w); wait && wait->isVisible())
+                text = wait->text();
+        }
+        waitTexts << text;
+        const QCursor *cursor = QApplication::overrideCursor();
+        busy << (cursor && cursor->shape() == Qt::BusyCursor);
+    }
+};
 } // namespace
 
 class TestFViewtable : public QObject
@@ -54,6 +115,8 @@ private Q_SLOTS:
     void opensOnAStatement();
     void failingOpenShowsTheEngineMessage_data();
     void failingOpenShowsTheEngineMessage();
+    void waitWindowAndCursorWhileOpening_data();
+    void waitWindowAndCursorWhileOpening();
     void opensOnATable_data();
     void opensOnATable();
     void countComesAfterTheFirstRows();
@@ -113,6 +176,42 @@ void TestFViewtable::failingOpenShowsTheEngineMessage()
     QCOMPARE(m_demo.prompt.messages().size(), 1);
     QVERIFY2(m_demo.prompt.messages().first().contains(message),
         qPrintable(m_demo.prompt.messages().first()));
+}
+
+void TestFViewtable::waitWindowAndCursorWhileOpening_data()
+{
+    QTest::addColumn<bool>("table");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("waitText");
+    QTest::addColumn<bool>("opens");
+    QTest::addRow("statement") << false << "SELECT * FROM VENDORS" << "Open Query..." << true;
+    QTest::addRow("failing statement") << false << "SELECT * FROM NOWHERE" << "Open Query..."
+                                       << false;
+    QTest::addRow("table: the cursor only") << true << "VENDORS" << "" << true;
+}
+
+void TestFViewtable::waitWindowAndCursorWhileOpening()
+{
+    QFETCH(bool, table);
+    QFETCH(QString, source);
+    QFETCH(bool, opens);
+    WatchingEngine engine;
+    engine.inner = m_demo.engine.get();
+    TBrowseEnvironment e = env();
+    e.engine = &engine;
+    QWidget parent;
+    parent.show();
+    const auto w = table ? openTableWindow(e, QStringLiteral("SQLDEMO"), source, &parent)
+                         : openQueryWindow(e, { source }, QStringLiteral("SQLDEMO"), &parent);
+    QCOMPARE(bool(w), opens);
+    QCOMPARE(engine.waitTexts.size(), 1);
+    QTEST(engine.waitTexts.first(), "waitText");
+    QCOMPARE(engine.busy, QList<bool> { true });
+    // Afterwards, opened or not: no wait window, the pointer restored.
+    QVERIFY(!QApplication::overrideCursor());
+    for (QWidget *top : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TFWait *>(top));
+    QCOMPARE(m_demo.prompt.messages().size(), opens ? 0 : 1);
 }
 
 void TestFViewtable::opensOnATable_data()
