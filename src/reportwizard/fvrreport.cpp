@@ -224,7 +224,6 @@ QWidget *TF_VRReport::buildListPage()
     DBGrid1->setItemDelegate(new TPreviewGridDelegate(m_def, *m_grid, this));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(18);
     v->addWidget(DBGrid1, 1);
     PageControl2 = named(new QTabWidget(page), "PageControl2");
     PageControl2->addTab(buildFieldsPage(), QStringLiteral("Fields"));
@@ -694,8 +693,14 @@ bool TF_VRReport::selectField(const QString &fieldName)
 void TF_VRReport::refreshGrid()
 {
     const QList<TVRColumnSettings *> columns = m_def.columns();
-    for (int i = 0; i < columns.size(); ++i)
+    // Rows as high as the detail band will be: the tallest column font.
+    int height = 0;
+    for (int i = 0; i < columns.size(); ++i) {
         DBGrid1->setColumnWidth(i, columns.at(i)->Width);
+        height = qMax(height, m_def.measure().textHeight(columns.at(i)->Font));
+    }
+    if (height > 0)
+        DBGrid1->verticalHeader()->setDefaultSectionSize(height + 4);
     DBGrid1->viewport()->update();
     DBGrid1->horizontalHeader()->viewport()->update();
 }
