@@ -544,6 +544,57 @@ private Q_SLOTS:
         QVERIFY(sent.contains(QStringLiteral("[FORMULA(3.0000, \"R3C2\")]")));
     }
 
+    // The engine's reports during a table copy: a message alone shows the purple label and
+    // the record number after its colon; a percentage shows the bar.
+    void engineReports()
+    {
+        WatchingPrompt prompt;
+        PeopleDataset data(20);
+        auto w = wizard(prompt, &data);
+        w->show();
+        toLastStep(*w, Destination::DBase);
+        w->frame().start(20);
+        QVERIFY(w->BitBtn2->isVisibleTo(w.get()));
+        QVERIFY(w->frame().engineProgress(-1, QStringLiteral("Records copied: 12")));
+        QVERIFY(w->Label33->isVisibleTo(w.get()));
+        QVERIFY(!w->ProgressBar1->isVisibleTo(w.get()));
+        QCOMPARE(w->Label33->text(), QStringLiteral("Records copied: 12"));
+        QCOMPARE(w->Label21->text(), QStringLiteral("12"));
+        QCOMPARE(w->Label32->text(), QStringLiteral("8"));
+        QVERIFY(w->frame().engineProgress(75, QString()));
+        QVERIFY(!w->Label33->isVisibleTo(w.get()));
+        QVERIFY(w->ProgressBar1->isVisibleTo(w.get()));
+        QCOMPARE(w->ProgressBar1->value(), 75);
+        TFXFwait::closeWindow();
+    }
+
+    // "0" records: the header line alone, and the end-of-transfer message all the same. A
+    // component whose dataset's owner goes away forgets the dataset.
+    void zeroRecordsAndAVanishedSource()
+    {
+        WatchingPrompt prompt;
+        PeopleDataset data(5);
+        auto w = wizard(prompt, &data);
+        const QString file = m_dir.filePath(QStringLiteral("none.txt"));
+        QFile::remove(file);
+        w->Edit13->setText(file);
+        w->CheckBox2->setChecked(true);
+        toLastStep(*w, Destination::Ascii);
+        w->Edit11->setText(QStringLiteral("0"));
+        QCOMPARE(w->Label23->text(), QStringLiteral("0"));
+        w->BitBtn4Click();
+        QCOMPARE(prompt.messages().size(), 1);
+        QVERIFY(prompt.messages().first().contains(QStringLiteral("Read statistics and click Ok...")));
+        QCOMPARE(fileBytes(file), QByteArray("\"NAME\",\"AMOUNT\"\r\n"));
+
+        TVRXfer xfer(prompt, nullptr);
+        auto *owner = new QObject;
+        xfer.setSourceDataSet(&data, owner);
+        QCOMPARE(xfer.SourceDataSet(), &data);
+        delete owner;
+        QVERIFY(xfer.SourceDataSet() == nullptr);
+    }
+
     void waitWindow()
     {
         WatchingPrompt prompt;
