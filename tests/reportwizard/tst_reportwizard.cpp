@@ -123,6 +123,38 @@ private Q_SLOTS:
         QVERIFY(w.languageServer()->Hints().contains(QStringLiteral("sbPrinter=Printer setup")));
     }
 
+    // Every window's server swaps its texts: the wizard, the band editor, the builder.
+    void languageServersSwapCaptions()
+    {
+        auto ds = sampleDataset();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        TF_VRReport w(def, context(ds.get()));
+        TVRLangServer *server = w.languageServer();
+        QStringList captions = server->Captions();
+        captions.replaceInStrings(
+            QStringLiteral("sbPreview=&Preview"), QStringLiteral("sbPreview=&Vorschau"));
+        server->setCaptions(captions);
+        server->setActive(true);
+        QCOMPARE(w.sbPreview->text(), QStringLiteral("&Vorschau"));
+        server->setActive(false);
+        QCOMPARE(w.sbPreview->text(), QStringLiteral("&Preview"));
+
+        TVRReportBandSettings band;
+        TBandEditRequest r;
+        r.band = &band;
+        TF_BandEdit e(context(ds.get()), r);
+        TVRR_QRExprBuilder b(context(ds.get()));
+        for (QWidget *window : std::initializer_list<QWidget *> { &e, &b }) {
+            auto *s = window->findChild<TVRLangServer *>();
+            QVERIFY(s);
+            QVERIFY(!s->Captions().isEmpty());
+        }
+        QVERIFY(
+            e.findChild<TVRLangServer *>()->Captions().contains(QStringLiteral("alcenter=Center")));
+        QVERIFY(b.findChild<TVRLangServer *>()->Captions().contains(QStringLiteral("bUndo=Undo")));
+    }
+
     void labelColumns_data()
     {
         QTest::addColumn<QString>("width");
