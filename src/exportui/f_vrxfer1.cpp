@@ -36,8 +36,7 @@
 
 namespace {
 
-template <class T>
-T *named(T *w, const char *name)
+template <class T> T *named(T *w, const char *name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -108,7 +107,8 @@ const QString kIdle = QStringLiteral("00:00:00");
 
 } // namespace
 
-TXferChoice::TXferChoice(const QString &title, const QStringList &items, int columns, QWidget *parent)
+TXferChoice::TXferChoice(
+    const QString &title, const QStringList &items, int columns, QWidget *parent)
     : QWidget(parent)
     , m_box(new QGroupBox(title, this))
     , m_group(new QButtonGroup(this))
@@ -152,7 +152,8 @@ void TXferChoice::setItemIndex(int index)
 }
 
 TF_VRXFER1::TF_VRXFER1(TPrompt &prompt, TDatabaseEngine *engine, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    : QDialog(parent,
+        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
             | Qt::WindowCloseButtonHint)
     , beep([] { QApplication::beep(); })
     , m_prompt(prompt)
@@ -384,7 +385,8 @@ QWidget *TF_VRXFER1::buildLaunchPage()
     Edit12->setReadOnly(true);
     Label18 = label(page, "Label18", QStringLiteral("# records to export"));
     Edit11 = edit(page, "Edit11");
-    Edit11->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit11));
+    Edit11->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Edit11));
     Edit11->installEventFilter(this);
     Label19 = label(page, "Label19", QStringLiteral("progression..."));
     Label20 = label(page, "Label20", QStringLiteral("Processing record #"));
@@ -490,12 +492,12 @@ void TF_VRXFER1::FormCreate()
 
 QStringList TF_VRXFER1::defaultCaptions() const
 {
-    const QList<const QObject *> controls { Label1, Label2, Panel1, Panel2, Label3, Panel3,
-        Label4, Label5, Label6, Label16, Label7, Label8, Label9, Label10, Label11, Label12,
-        Label13, Label14, Label34, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5,
-        rgdatefmt, rgtimefmt, CheckBox6, CheckBox7, CheckBox8, CheckBox9, Label15, Label17,
-        Label18, Label19, Label20, Label24, Label26, Label28, Label29, Label30, Panel4, BitBtn2,
-        BitBtn4, sbPrior, sbNext, BitBtn1 };
+    const QList<const QObject *> controls { Label1, Label2, Panel1, Panel2, Label3, Panel3, Label4,
+        Label5, Label6, Label16, Label7, Label8, Label9, Label10, Label11, Label12, Label13,
+        Label14, Label34, CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, rgdatefmt,
+        rgtimefmt, CheckBox6, CheckBox7, CheckBox8, CheckBox9, Label15, Label17, Label18, Label19,
+        Label20, Label24, Label26, Label28, Label29, Label30, Panel4, BitBtn2, BitBtn4, sbPrior,
+        sbNext, BitBtn1 };
     QStringList lines { QStringLiteral("TF_VRXFER1=VR X'Fer") };
     for (const QObject *c : controls) {
         const QVariant text = c->property("text");
@@ -534,8 +536,8 @@ void TF_VRXFER1::initialise(TDataset *source, bool includeInvisible)
     rgType->setItemIndex(int(Destination::Paradox));
 
     Edit4->clear();
-    for (QCheckBox *c : { CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox6, CheckBox7,
-             CheckBox8, CheckBox9 })
+    for (QCheckBox *c :
+        { CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox6, CheckBox7, CheckBox8, CheckBox9 })
         c->setChecked(false);
     CheckBox5->setChecked(true);
     Edit5->setText(QStringLiteral("\""));
@@ -576,7 +578,8 @@ void TF_VRXFER1::showStep(int step)
         updateNextForFields();
     if (step == 2) {
         const Destination type = destination();
-        Label3->setText(QStringLiteral("Destination type: ") + ExportRules::destinationCaption(type));
+        Label3->setText(
+            QStringLiteral("Destination type: ") + ExportRules::destinationCaption(type));
         switch (type) {
         case Destination::DBase:
         case Destination::Paradox: {
@@ -587,8 +590,8 @@ void TF_VRXFER1::showStep(int step)
                                                 : QStringLiteral("dBase table (*.DBF)|*.DBF"));
             m_dialogExtension = paradox ? QStringLiteral("DB") : QStringLiteral("DBF");
             ComboBox3->clear();
-            ComboBox3->addItems(paradox ? QStringList { "3", "4", "5", "7" }
-                                        : QStringList { "3", "4", "5", "25" });
+            ComboBox3->addItems(
+                paradox ? QStringList { "3", "4", "5", "7" } : QStringList { "3", "4", "5", "25" });
             ComboBox3->setCurrentIndex(paradox ? 3 : 2);
             Label16->setVisible(paradox);
             ComboBox3->setVisible(paradox);

@@ -94,8 +94,8 @@ public:
     void SpeedButton2Click(); // the script's or sheet's "..."
     void SpeedButton7Click(); // the ASCII file's "..."
     void Edit11Change();
-    void BitBtn4Click();      // "Export !"
-    void BitBtn2Click();      // "Abort"
+    void BitBtn4Click(); // "Export !"
+    void BitBtn2Click(); // "Abort"
 
     // The ASCII page's controls as the writer's options.
     AsciiOptions asciiOptions() const;

@@ -9,7 +9,8 @@
 QPointer<TFXFwait> TFXFwait::s_current;
 
 TFXFwait::TFXFwait(TPrompt &prompt, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
+    : QDialog(parent,
+        Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint
             | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("FXFwait"));
@@ -43,9 +44,11 @@ TFXFwait *TFXFwait::showAbove(QWidget *wizard, TPrompt &prompt)
     w->show();
     QApplication::processEvents();
     w->Animate1->setPlaying(true);
-    const QRect screen = (wizard && wizard->screen() ? wizard->screen() : QApplication::primaryScreen())
-                             ->availableGeometry();
-    const int top = wizard ? wizard->frameGeometry().top() - w->frameGeometry().height() : screen.top();
+    const QRect screen
+        = (wizard && wizard->screen() ? wizard->screen() : QApplication::primaryScreen())
+              ->availableGeometry();
+    const int top
+        = wizard ? wizard->frameGeometry().top() - w->frameGeometry().height() : screen.top();
     w->move(screen.left() + (screen.width() - w->frameGeometry().width()) / 2, top);
     return w;
 }

@@ -58,8 +58,9 @@ class PeopleDataset : public MemoryDataset
 {
 public:
     explicit PeopleDataset(int rows)
-        : MemoryDataset({ { QStringLiteral("NAME"), ftString, 10 }, { QStringLiteral("AMOUNT"), ftFloat, 0 },
-                            { QStringLiteral("NOTES"), ftMemo, 0 } },
+        : MemoryDataset(
+            { { QStringLiteral("NAME"), ftString, 10 }, { QStringLiteral("AMOUNT"), ftFloat, 0 },
+                { QStringLiteral("NOTES"), ftMemo, 0 } },
             rowsOf(rows))
     {
         field(2).visible = false;
@@ -109,7 +110,8 @@ class TestVRXfer : public QObject
 
     QTemporaryDir m_dir;
 
-    std::unique_ptr<TF_VRXFER1> wizard(WatchingPrompt &prompt, TDataset *data, bool invisible = false)
+    std::unique_ptr<TF_VRXFER1> wizard(
+        WatchingPrompt &prompt, TDataset *data, bool invisible = false)
     {
         auto w = std::make_unique<TF_VRXFER1>(prompt, nullptr);
         w->initialise(data, invisible);
@@ -128,10 +130,7 @@ class TestVRXfer : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TFXFwait::clipFolders = { QStringLiteral(VRZT_DEMO_DIR "/clips") };
-    }
+    void initTestCase() { TFXFwait::clipFolders = { QStringLiteral(VRZT_DEMO_DIR "/clips") }; }
 
     void captionsAndOpening()
     {
@@ -227,16 +226,24 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("levels");
         QTest::addColumn<QString>("level");
         QTest::addColumn<QString>("filter");
-        QTest::newRow("dBase") << 0 << "nb2Local" << "" << QStringList { "3", "4", "5", "25" } << "5"
+        QTest::newRow("dBase") << 0 << "nb2Local"
+                               << "" << QStringList { "3", "4", "5", "25" } << "5"
                                << "dBase table (*.DBF)";
-        QTest::newRow("Paradox") << 1 << "nb2Local" << "" << QStringList { "3", "4", "5", "7" } << "7"
+        QTest::newRow("Paradox") << 1 << "nb2Local"
+                                 << "" << QStringList { "3", "4", "5", "7" } << "7"
                                  << "Paradox table (*.DB)";
-        QTest::newRow("SQL table") << 2 << "nb2SQLDB" << "" << QStringList() << "" << "";
-        QTest::newRow("script") << 3 << "nb2SQLScript" << "Complete SQL Script file name"
-                                << QStringList() << "" << "SQL SCRIPT (*.SQL)";
-        QTest::newRow("Lotus") << 4 << "nb2SQLScript" << "Complete Lotus 123 or Excel file name"
-                               << QStringList() << "" << "Lotus 123 (*.WK1)";
-        QTest::newRow("ASCII") << 6 << "nb2ASCII" << "" << QStringList() << "" << "Text File (*.TXT)";
+        QTest::newRow("SQL table") << 2 << "nb2SQLDB"
+                                   << "" << QStringList() << ""
+                                   << "";
+        QTest::newRow("script") << 3 << "nb2SQLScript"
+                                << "Complete SQL Script file name" << QStringList() << ""
+                                << "SQL SCRIPT (*.SQL)";
+        QTest::newRow("Lotus") << 4 << "nb2SQLScript"
+                               << "Complete Lotus 123 or Excel file name" << QStringList() << ""
+                               << "Lotus 123 (*.WK1)";
+        QTest::newRow("ASCII") << 6 << "nb2ASCII"
+                               << "" << QStringList() << ""
+                               << "Text File (*.TXT)";
     }
     void destinationPages()
     {
@@ -257,7 +264,8 @@ private Q_SLOTS:
         w->sbNextClick();
         QCOMPARE(w->step(), 2);
         QCOMPARE(w->Label3->text(),
-            QStringLiteral("Destination type: ") + ExportRules::destinationCaption(Destination(type)));
+            QStringLiteral("Destination type: ")
+                + ExportRules::destinationCaption(Destination(type)));
         QCOMPARE(w->nb2->currentWidget()->objectName(), page);
         if (!label8.isEmpty())
             QCOMPARE(w->Label8->text(), label8);
@@ -279,7 +287,8 @@ private Q_SLOTS:
                 w->SpeedButton2Click();
             QCOMPARE(prompt.calls.last().kind, QStringLiteral("save"));
             QCOMPARE(prompt.calls.last().title,
-                type <= 1 ? QStringLiteral("Destination table name") : QStringLiteral("Destination file name"));
+                type <= 1 ? QStringLiteral("Destination table name")
+                          : QStringLiteral("Destination file name"));
             QLineEdit *filled = type <= 1 ? w->Edit1 : type == 6 ? w->Edit13 : w->Edit4;
             QCOMPARE(filled->text(), m_dir.filePath(QStringLiteral("chosen")));
         }
@@ -342,7 +351,8 @@ private Q_SLOTS:
         auto w = wizard(prompt, &data);
         toLastStep(*w, Destination::Ascii);
         w->BitBtn4Click();
-        QCOMPARE(prompt.messages(), QStringList { QStringLiteral("ASCII file name is undefined !") });
+        QCOMPARE(
+            prompt.messages(), QStringList { QStringLiteral("ASCII file name is undefined !") });
         QVERIFY(w->result() != QDialog::Accepted);
         QVERIFY(!w->exporting());
 
@@ -414,7 +424,8 @@ private Q_SLOTS:
         prompt.inputs.enqueue(QStringLiteral("PEOPLE"));
         prompt.buttons.enqueue(TPrompt::Yes); // the abort question: the request of the reject
         w->BitBtn4Click();
-        QCOMPARE(prompt.calls.at(1).text, QStringLiteral("DO YOU REALLY WANT TO ABORT CURRENT TRANSFER?"));
+        QCOMPARE(prompt.calls.at(1).text,
+            QStringLiteral("DO YOU REALLY WANT TO ABORT CURRENT TRANSFER?"));
         QCOMPARE(prompt.calls.at(1).title, QStringLiteral("ABORT REQUESTED !"));
         QVERIFY(prompt.messages().last().startsWith(QStringLiteral("Transfer aborted")));
         QCOMPARE(w->result(), int(QDialog::Accepted));
@@ -448,18 +459,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("texts");
         const QString undefined = QStringLiteral("Table name is undefined !");
-        QTest::newRow("SQL, no alias") << 2 << "" << "T" << QStringList { "You must select an Alias !" };
-        QTest::newRow("SQL, no table") << 2 << "SQLDEMO" << "" << QStringList { undefined };
+        QTest::newRow("SQL, no alias") << 2 << ""
+                                       << "T" << QStringList { "You must select an Alias !" };
+        QTest::newRow("SQL, no table") << 2 << "SQLDEMO"
+                                       << "" << QStringList { undefined };
         QTest::newRow("SQL, a folder alias")
-            << 2 << "DBDEMOS" << "T" << QStringList { "Selected Alias is Local, not SQL based !" };
-        QTest::newRow("Paradox, nothing") << 1 << "" << "" << QStringList { undefined };
+            << 2 << "DBDEMOS"
+            << "T" << QStringList { "Selected Alias is Local, not SQL based !" };
+        QTest::newRow("Paradox, nothing") << 1 << ""
+                                          << "" << QStringList { undefined };
         QTest::newRow("dBase, an SQL alias")
-            << 0 << "SQLDEMO" << "T" << QStringList { "Selected destination Alias is not a LOCAL database !" };
-        QTest::newRow("script") << 3 << "" << "" << QStringList { "Script file name is undefined !" };
-        QTest::newRow("Lotus") << 4 << "" << "" << QStringList { "Spreadsheet file name is undefined !" };
-        QTest::newRow("ASCII") << 6 << "" << "" << QStringList { "ASCII file name is undefined !" };
+            << 0 << "SQLDEMO"
+            << "T" << QStringList { "Selected destination Alias is not a LOCAL database !" };
+        QTest::newRow("script") << 3 << ""
+                                << "" << QStringList { "Script file name is undefined !" };
+        QTest::newRow("Lotus") << 4 << ""
+                               << "" << QStringList { "Spreadsheet file name is undefined !" };
+        QTest::newRow("ASCII") << 6 << ""
+                               << "" << QStringList { "ASCII file name is undefined !" };
         QTest::newRow("spreadsheet unreachable")
-            << 5 << "" << "" << QStringList { "Excel could not be launched" };
+            << 5 << ""
+            << "" << QStringList { "Excel could not be launched" };
     }
     void destinationChecks()
     {
@@ -534,7 +554,8 @@ private Q_SLOTS:
         w->BitBtn4Click();
         QCOMPARE(prompt.messages(), QStringList { kComplete });
         QCOMPARE(w->result(), int(QDialog::Accepted));
-        const QString sheet = QStringLiteral("Transfer_") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        const QString sheet = QStringLiteral("Transfer_")
+            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QCOMPARE(sent.mid(0, 6),
             (QStringList { QStringLiteral("[NEW(1)]"), QStringLiteral("[WORKBOOK.INSERT(1)]"),
                 QStringLiteral("[WORKBOOK.SELECT(\"[VRXFER]%1\")]").arg(sheet),
@@ -584,7 +605,8 @@ private Q_SLOTS:
         QCOMPARE(w->Label23->text(), QStringLiteral("0"));
         w->BitBtn4Click();
         QCOMPARE(prompt.messages().size(), 1);
-        QVERIFY(prompt.messages().first().contains(QStringLiteral("Read statistics and click Ok...")));
+        QVERIFY(
+            prompt.messages().first().contains(QStringLiteral("Read statistics and click Ok...")));
         QCOMPARE(fileBytes(file), QByteArray("\"NAME\",\"AMOUNT\"\r\n"));
 
         TVRXfer xfer(prompt, nullptr);

@@ -89,8 +89,8 @@ private Q_SLOTS:
         QVERIFY(m_dir.isValid());
         m_python = ThirdParty::python({ QStringLiteral("uno") });
         VRZT_REQUIRE_READER(!m_python.isEmpty(), "python3-uno");
-        VRZT_REQUIRE_READER(!ThirdParty::program(QStringLiteral("soffice")).isEmpty(),
-            "LibreOffice (soffice)");
+        VRZT_REQUIRE_READER(
+            !ThirdParty::program(QStringLiteral("soffice")).isEmpty(), "LibreOffice (soffice)");
         QVERIFY(QDir().mkpath(path(QStringLiteral("run"))));
         QFile::setPermissions(path(QStringLiteral("run")),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -127,13 +127,15 @@ private Q_SLOTS:
     void customerSavedAndReadBack()
     {
         const QString file = path(QStringLiteral("customer.ods"));
-        const Result r = vrztSql(exportArgs(QStringLiteral("SQLDEMO"), QStringLiteral("CUSTOMER"), file), m_env);
+        const Result r = vrztSql(
+            exportArgs(QStringLiteral("SQLDEMO"), QStringLiteral("CUSTOMER"), file), m_env);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         const QJsonObject sheet = readSheet(file);
         QCOMPARE(sheet.value(QStringLiteral("name")).toString(), QStringLiteral("CUSTOMER"));
         const QJsonArray rows = sheet.value(QStringLiteral("rows")).toArray();
 
-        const Rows expected = parseCsv(sqliteShell(kSample, QStringLiteral("SELECT * FROM CUSTOMER")).out);
+        const Rows expected
+            = parseCsv(sqliteShell(kSample, QStringLiteral("SELECT * FROM CUSTOMER")).out);
         Rows ours;
         for (const QJsonValue &row : rows) {
             QStringList cells;
@@ -153,14 +155,16 @@ private Q_SLOTS:
     void textCellsStayText()
     {
         const QString file = path(QStringLiteral("texts.ods"));
-        const Result r = vrztSql(exportArgs(QStringLiteral("TEXTS"), QStringLiteral("T"), file), m_env);
+        const Result r
+            = vrztSql(exportArgs(QStringLiteral("TEXTS"), QStringLiteral("T"), file), m_env);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         const QJsonArray rows = readSheet(file).value(QStringLiteral("rows")).toArray();
         QCOMPARE(rows.size(), 3);
-        const QByteArray expected = "[[[\"string\",\"CODE\"],[\"string\",\"F\"],[\"string\",\"N\"]],"
-                                    "[[\"string\",\"01234\"],[\"string\",\"=1+1\"],[\"float\",\"7\"]],"
-                                    "[[\"string\",\"a\\\"b\"],[\"string\",\"=HYPERLINK(\\\"http://x\\\")\"],"
-                                    "[\"float\",\"8\"]]]";
+        const QByteArray expected
+            = "[[[\"string\",\"CODE\"],[\"string\",\"F\"],[\"string\",\"N\"]],"
+              "[[\"string\",\"01234\"],[\"string\",\"=1+1\"],[\"float\",\"7\"]],"
+              "[[\"string\",\"a\\\"b\"],[\"string\",\"=HYPERLINK(\\\"http://x\\\")\"],"
+              "[\"float\",\"8\"]]]";
         QCOMPARE(QJsonDocument(rows).toJson(QJsonDocument::Compact), expected);
     }
 
@@ -173,7 +177,9 @@ private Q_SLOTS:
         for (const QString &e : m_env)
             env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
         p.setProcessEnvironment(env);
-        p.start(vrztSqlPath(), exportArgs(QStringLiteral("TEXTS"), QStringLiteral("BIG"), path(QStringLiteral("big.ods"))));
+        p.start(vrztSqlPath(),
+            exportArgs(
+                QStringLiteral("TEXTS"), QStringLiteral("BIG"), path(QStringLiteral("big.ods"))));
         QVERIFY(p.waitForStarted());
         QByteArray err;
         QElapsedTimer t;

@@ -33,8 +33,8 @@ CalcBridgeSettings CalcBridgeSettings::standard(bool visible)
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         runtime = QDir::tempPath();
-    s.socketPath = QDir(runtime).filePath(QStringLiteral("vrzt-calc/") + modeName(visible)
-        + QStringLiteral(".sock"));
+    s.socketPath = QDir(runtime).filePath(
+        QStringLiteral("vrzt-calc/") + modeName(visible) + QStringLiteral(".sock"));
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     s.profileDir = QDir(cache).filePath(QStringLiteral("vrzt/calc-") + modeName(visible));
     return s;
@@ -114,11 +114,11 @@ bool CalcBridgeLink::open(const QString &service, const QString &topic, const QS
     m_lastError.clear();
     if (!m_socket && !connectSocket() && !startBridge())
         return false;
-    const std::optional<QJsonObject> reply = call(
-        QJsonObject { { QStringLiteral("op"), QStringLiteral("open") },
-            { QStringLiteral("service"), service }, { QStringLiteral("topic"), topic },
-            { QStringLiteral("program"), program } },
-        (m_settings.startTimeoutSeconds + 30) * 1000);
+    const std::optional<QJsonObject> reply
+        = call(QJsonObject { { QStringLiteral("op"), QStringLiteral("open") },
+                   { QStringLiteral("service"), service }, { QStringLiteral("topic"), topic },
+                   { QStringLiteral("program"), program } },
+            (m_settings.startTimeoutSeconds + 30) * 1000);
     if (!reply || !reply->value(QStringLiteral("ok")).toBool()) {
         if (reply)
             m_lastError = reply->value(QStringLiteral("error")).toString();
@@ -179,8 +179,7 @@ std::optional<QJsonObject> CalcBridgeLink::readMessage(int timeoutMs)
     const QDeadlineTimer deadline(timeoutMs);
     while (m_socket) {
         if (m_socket->canReadLine()) {
-            const QJsonObject message
-                = QJsonDocument::fromJson(m_socket->readLine()).object();
+            const QJsonObject message = QJsonDocument::fromJson(m_socket->readLine()).object();
             if (message.contains(QStringLiteral("op"))
                 && message.value(QStringLiteral("op")).toString() == QLatin1String("refused")) {
                 takeEvent(message);
@@ -265,7 +264,8 @@ bool stopCalcBridge(const CalcBridgeSettings &settings, int timeoutMs)
     socket.connectToServer(settings.socketPath);
     if (!socket.waitForConnected(2000))
         return true;
-    socket.write(R"({"op": "quit"})" "\n");
+    socket.write(R"({"op": "quit"})"
+                 "\n");
     socket.waitForBytesWritten(2000);
     socket.waitForReadyRead(timeoutMs);
     socket.abort();

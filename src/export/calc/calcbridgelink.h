@@ -13,13 +13,13 @@ class QLocalSocket;
 struct CalcBridgeSettings
 {
     QString python = QStringLiteral("/usr/bin/python3"); // the system interpreter: python3-uno
-    QString script;     // the bridge program, vrzt_calc_bridge.py
+    QString script; // the bridge program, vrzt_calc_bridge.py
     QString socketPath; // its local socket
     QString profileDir; // LibreOffice's user profile folder, of its own
     bool visible = false; // documents in windows; else LibreOffice runs headless
-    int idleExitSeconds = 600;    // the bridge ends after so long without a conversation
+    int idleExitSeconds = 600; // the bridge ends after so long without a conversation
     int startTimeoutSeconds = 120; // LibreOffice's start, its first with a new profile too
-    int replyTimeoutMs = 180000;  // a command carried out while the client waits
+    int replyTimeoutMs = 180000; // a command carried out while the client waits
 
     // The user's: the socket in the runtime folder, the profile in the cache folder, one of
     // each for headless and visible LibreOffice (a profile serves one LibreOffice at a time);

@@ -399,7 +399,8 @@ QStringList defaultProgramFolders()
     folders << QStringLiteral("/usr/lib/libreoffice/program")
             << QStringLiteral("/usr/local/lib/libreoffice/program");
     const QDir opt(QStringLiteral("/opt"));
-    for (const QString &d : opt.entryList({ QStringLiteral("libreoffice*") }, QDir::Dirs, QDir::Name | QDir::Reversed))
+    for (const QString &d :
+        opt.entryList({ QStringLiteral("libreoffice*") }, QDir::Dirs, QDir::Name | QDir::Reversed))
         folders << opt.filePath(d + QStringLiteral("/program"));
     return folders;
 }

@@ -44,8 +44,7 @@ void connectAsking(TExcel &excel, TPrompt &prompt)
     }
 }
 
-void writeRecord(TExcel &excel, const QList<ExportColumn> &columns, const TDataset &source,
-    int row)
+void writeRecord(TExcel &excel, const QList<ExportColumn> &columns, const TDataset &source, int row)
 {
     for (const ExportColumn &c : columns) {
         // A null leaves its cell empty, as the grid shows it.
@@ -94,7 +93,8 @@ ExportResult exportSpreadsheet(
     const QList<ExportColumn> columns = exportColumns(source, job.fields);
     requireExportable(columns);
     const bool existed = !params.saveAs.isEmpty() && QFileInfo::exists(params.saveAs);
-    if (!params.saveAs.isEmpty() && !confirmReplace(frame.prompt(), params.saveAs, QStringLiteral("sheet")))
+    if (!params.saveAs.isEmpty()
+        && !confirmReplace(frame.prompt(), params.saveAs, QStringLiteral("sheet")))
         return {};
 
     connectAsking(excel, frame.prompt());
@@ -123,16 +123,18 @@ ExportResult exportSpreadsheet(
             job.sharedSource);
         // "Complete" only once the program has carried out every command.
         excel.WaitUntilReady();
-        result.outcome = frame.aborted() ? ExportResult::Outcome::Aborted
-                                         : ExportResult::Outcome::Complete;
+        result.outcome
+            = frame.aborted() ? ExportResult::Outcome::Aborted : ExportResult::Outcome::Complete;
         if (!params.saveAs.isEmpty()) {
-            result.file = result.complete() ? params.saveAs : StagedFile::partialName(params.saveAs);
+            result.file
+                = result.complete() ? params.saveAs : StagedFile::partialName(params.saveAs);
             excel.SaveAs(result.file);
             excel.CloseWorkbook();
             if (!result.complete())
                 result.notes << partialNote(result.file, params.saveAs, existed);
         } else if (!result.complete()) {
-            result.notes << QStringLiteral("The records written so far are in the sheet %1.").arg(sheet);
+            result.notes
+                << QStringLiteral("The records written so far are in the sheet %1.").arg(sheet);
         }
     } catch (const VrError &) {
         result.outcome = ExportResult::Outcome::Aborted;

@@ -19,8 +19,8 @@ struct SpreadsheetParams
 // once. Statistics, abort and the end-of-transfer message come from the frame; the
 // conversation is closed at the end in every case. A refused command is an ExcelError, raised
 // after the end-of-transfer message.
-ExportResult exportSpreadsheet(ExportFrame &frame, const ExportJob &job, TExcel &excel,
-    const SpreadsheetParams &params = {});
+ExportResult exportSpreadsheet(
+    ExportFrame &frame, const ExportJob &job, TExcel &excel, const SpreadsheetParams &params = {});
 
 // The sheet's name for the source.
 QString spreadsheetSheetName(const QString &sourceTableName, const QDate &today);

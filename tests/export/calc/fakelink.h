@@ -13,11 +13,11 @@ class FakeLink : public TDdeLink
 public:
     QStringList log;
     QStringList openable { QStringLiteral("Excel") }; // programs the service answers with
-    QQueue<std::optional<QString>> status;            // after these: "Ready"
-    QStringList refuseNoWait;   // refused when executed without waiting
-    QStringList refuseAlways;   // refused either way
+    QQueue<std::optional<QString>> status; // after these: "Ready"
+    QStringList refuseNoWait; // refused when executed without waiting
+    QStringList refuseAlways; // refused either way
     std::optional<QString> refusedLater; // reported once by takeRefused
-    int closeAtRequest = -1;    // the program ends the conversation at this status request
+    int closeAtRequest = -1; // the program ends the conversation at this status request
     bool filter = false;
 
     bool open(const QString &, const QString &topic, const QString &program) override
@@ -53,10 +53,14 @@ public:
             end();
             return std::nullopt;
         }
-        return status.isEmpty() ? std::optional<QString>(QStringLiteral("Ready")) : status.dequeue();
+        return status.isEmpty() ? std::optional<QString>(QStringLiteral("Ready"))
+                                : status.dequeue();
     }
     bool transactionPending() const override { return false; }
-    std::optional<QString> takeRefused() override { return std::exchange(refusedLater, std::nullopt); }
+    std::optional<QString> takeRefused() override
+    {
+        return std::exchange(refusedLater, std::nullopt);
+    }
     void setFilterReturnedData(bool f) override { filter = f; }
 
     // What the client sent, without the status requests.

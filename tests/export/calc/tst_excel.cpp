@@ -22,7 +22,7 @@ Client connectedClient()
     auto link = std::make_unique<FakeLink>();
     FakeLink *raw = link.get();
     auto excel = std::make_unique<TAdvExcel>(std::move(link));
-    excel->processEvents = [] { };
+    excel->processEvents = [] {};
     excel->programFolders = {};
     excel->Connect();
     raw->log.clear();
@@ -48,25 +48,24 @@ private Q_SLOTS:
         QTest::addRow("text with a double quote: doubled inside the quotes")
             << Operation([](TExcel &x) { x.PutStr(2, 3, QStringLiteral("say \"hi\"")); })
             << QStringList { QStringLiteral("[FORMULA(\"say \"\"hi\"\"\", \"R2C3\")]") };
-        QTest::addRow("2.5, 4 decimals, decimal comma")
-            << Operation([](TExcel &x) {
-                   x.Decimals = 4;
-                   x.DecimalSeparator = u',';
-                   x.PutExt(2, 3, 2.5);
-               })
-            << QStringList { QStringLiteral("[FORMULA(2,5000, \"R2C3\")]") };
+        QTest::addRow("2.5, 4 decimals, decimal comma") << Operation([](TExcel &x) {
+            x.Decimals = 4;
+            x.DecimalSeparator = u',';
+            x.PutExt(2, 3, 2.5);
+        }) << QStringList { QStringLiteral("[FORMULA(2,5000, \"R2C3\")]") };
         QTest::addRow("number without decimals, no padding")
             << Operation([](TExcel &x) { x.PutExt(1, 1, -1234.25); })
             << QStringList { QStringLiteral("[FORMULA(-1234, \"R1C1\")]") };
         QTest::addRow("row 0: at the active cell, then one row down")
             << Operation([](TExcel &x) { x.PutInt(0, 4, 42); })
-            << QStringList { QStringLiteral("[FORMULA(42)]"), QStringLiteral("[SELECT(\"R[1]C\")]") };
-        QTest::addRow("column 0, moving right")
-            << Operation([](TExcel &x) {
-                   x.MoveActiveCell = dirRight;
-                   x.PutStr(3, 0, QStringLiteral("a"));
-               })
-            << QStringList { QStringLiteral("[FORMULA(\"a\")]"), QStringLiteral("[SELECT(\"RC[1]\")]") };
+            << QStringList { QStringLiteral("[FORMULA(42)]"),
+                   QStringLiteral("[SELECT(\"R[1]C\")]") };
+        QTest::addRow("column 0, moving right") << Operation([](TExcel &x) {
+            x.MoveActiveCell = dirRight;
+            x.PutStr(3, 0, QStringLiteral("a"));
+        })
+                                                << QStringList { QStringLiteral("[FORMULA(\"a\")]"),
+                                                       QStringLiteral("[SELECT(\"RC[1]\")]") };
         QTest::addRow("moves up, left, none")
             << Operation([](TExcel &x) {
                    x.MoveActiveCell = dirUp;
@@ -79,9 +78,9 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("[FORMULA(1)]"), QStringLiteral("[SELECT(\"R[-1]C\")]"),
                    QStringLiteral("[FORMULA(2)]"), QStringLiteral("[SELECT(\"RC[-1]\")]"),
                    QStringLiteral("[FORMULA(3)]") };
-        QTest::addRow("sheet 'Data' in single quotes")
-            << Operation([](TExcel &x) { x.SelectSheet(QStringLiteral("VRXFER"), QStringLiteral("'Data'")); })
-            << QStringList { QStringLiteral("[WORKBOOK.SELECT(\"[VRXFER]Data\")]") };
+        QTest::addRow("sheet 'Data' in single quotes") << Operation([](TExcel &x) {
+            x.SelectSheet(QStringLiteral("VRXFER"), QStringLiteral("'Data'"));
+        }) << QStringList { QStringLiteral("[WORKBOOK.SELECT(\"[VRXFER]Data\")]") };
         QTest::addRow("workbook alone")
             << Operation([](TExcel &x) { x.SelectSheet(QStringLiteral("'Book1'"), QString()); })
             << QStringList { QStringLiteral("[WORKBOOK.SELECT(\"[Book1]\")]") };
@@ -206,7 +205,8 @@ private Q_SLOTS:
             c.excel->Exec(later ? QStringLiteral("[NEXT]") : command);
             QFAIL("the refusal went unnoticed");
         } catch (const ExcelError &e) {
-            QCOMPARE(e.message(), QStringLiteral("\"[FORMULA(\"x\", \"R1C1\")]\" not accepted by Excel"));
+            QCOMPARE(e.message(),
+                QStringLiteral("\"[FORMULA(\"x\", \"R1C1\")]\" not accepted by Excel"));
         }
     }
 
@@ -217,8 +217,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ready");
         using Replies = QList<std::optional<QString>>;
         QTest::addRow("ready after busy, blanks around it")
-            << Replies { QStringLiteral("Busy 1"), std::nullopt, QStringLiteral(" Ready\r\n") } << -1
-            << true;
+            << Replies { QStringLiteral("Busy 1"), std::nullopt, QStringLiteral(" Ready\r\n") }
+            << -1 << true;
         QTest::addRow("the program ends the conversation")
             << Replies { QStringLiteral("Busy 1"), QStringLiteral("Busy 2") } << 2 << false;
         QTest::addRow("the same answer until the time-out")
@@ -227,8 +227,7 @@ private Q_SLOTS:
         Replies working;
         for (int i = 0; i < 30; ++i)
             working << QStringLiteral("Busy %1").arg(i);
-        QTest::addRow("a program at work is waited for past the time-out")
-            << working << -1 << true;
+        QTest::addRow("a program at work is waited for past the time-out") << working << -1 << true;
     }
 
     void waitEnds()
@@ -258,14 +257,17 @@ private Q_SLOTS:
             QVERIFY2(!ready, qPrintable(e.message()));
             QCOMPARE(e.message(), QStringLiteral("Excel could not be launched"));
         }
-        QCOMPARE(events, (QStringList { QStringLiteral("begin"), QStringLiteral("waiting"), QStringLiteral("end") }));
+        QCOMPARE(events,
+            (QStringList {
+                QStringLiteral("begin"), QStringLiteral("waiting"), QStringLiteral("end") }));
     }
 
     void readyAndNoReply()
     {
         Client c = connectedClient();
         c.link->status << std::nullopt << QStringLiteral("Ready ");
-        QCOMPARE(c.excel->Request(QStringLiteral("Status")), QStringLiteral("*** Excel - No Reply ***"));
+        QCOMPARE(
+            c.excel->Request(QStringLiteral("Status")), QStringLiteral("*** Excel - No Reply ***"));
         QVERIFY(c.excel->Ready());
     }
 
@@ -289,7 +291,8 @@ private Q_SLOTS:
         QVERIFY(excel.Connected());
         QCOMPARE(opened, 1);
         QCOMPARE(excel.ExeName(), soffice);
-        QCOMPARE(raw->log, (QStringList { QStringLiteral("open Excel"), QStringLiteral("open ") + soffice }));
+        QCOMPARE(raw->log,
+            (QStringList { QStringLiteral("open Excel"), QStringLiteral("open ") + soffice }));
 
         excel.setExeName(QStringLiteral("/opt/office/program/soffice.bin"));
         QVERIFY(!excel.Connected());
@@ -318,12 +321,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
-        QTest::addRow("Windows program") << "EXCEL.EXE" << "EXCEL";
+        QTest::addRow("Windows program") << "EXCEL.EXE"
+                                         << "EXCEL";
         QTest::addRow("binary beside its script") << "/usr/lib/libreoffice/program/soffice.bin"
                                                   << "/usr/lib/libreoffice/program/soffice";
-        QTest::addRow("version in the name") << "/usr/bin/libreoffice7.4" << "/usr/bin/libreoffice7.4";
-        QTest::addRow("dot in a folder") << "/opt/office.d/soffice" << "/opt/office.d/soffice";
-        QTest::addRow("hidden file") << "/home/u/.soffice" << "/home/u/.soffice";
+        QTest::addRow("version in the name") << "/usr/bin/libreoffice7.4"
+                                             << "/usr/bin/libreoffice7.4";
+        QTest::addRow("dot in a folder") << "/opt/office.d/soffice"
+                                         << "/opt/office.d/soffice";
+        QTest::addRow("hidden file") << "/home/u/.soffice"
+                                     << "/home/u/.soffice";
     }
 
     void programNames()
@@ -345,7 +352,8 @@ private Q_SLOTS:
         QVERIFY(good.open(QIODevice::WriteOnly));
         good.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         good.close();
-        QCOMPARE(findSpreadsheetProgram({ dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")) }),
+        QCOMPARE(findSpreadsheetProgram(
+                     { dir.filePath(QStringLiteral("a")), dir.filePath(QStringLiteral("b")) }),
             dir.filePath(QStringLiteral("b/libreoffice")));
         QCOMPARE(findSpreadsheetProgram({ dir.filePath(QStringLiteral("a")) }), QString());
     }
