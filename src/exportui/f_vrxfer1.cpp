@@ -104,6 +104,7 @@ QStringList qtFilters(const QString &filter)
 }
 
 const QString kIdle = QStringLiteral("00:00:00");
+const QString kStarting = QStringLiteral("Starting the spreadsheet program...");
 
 } // namespace
 
@@ -840,8 +841,19 @@ ExportResult TF_VRXFER1::runExport()
     case Destination::Lotus:
         return exportLotus(m_frame, job, Edit4->text());
     case Destination::Spreadsheet: {
+        // LibreOffice's first start with a new profile takes a while: the window says why it
+        // waits until the statistics start.
+        Label33->setText(kStarting);
+        Label33->show();
+        QApplication::processEvents();
         std::unique_ptr<TAdvExcel> excel = excelFactory();
-        return exportSpreadsheet(m_frame, job, *excel);
+        try {
+            return exportSpreadsheet(m_frame, job, *excel);
+        } catch (...) {
+            if (Label33->text() == kStarting)
+                Label33->hide();
+            throw;
+        }
     }
     case Destination::Ascii:
         return exportAscii(m_frame, job, asciiOptions());

@@ -504,8 +504,10 @@ private Q_SLOTS:
         demo.prompt.inputs.enqueue(QStringLiteral("PEOPLE")); // the script's table name
         w.BitBtn4Click();
         QCOMPARE(demo.prompt.texts(), texts);
-        if (type == 5)
+        if (type == 5) {
             QCOMPARE(demo.prompt.calls.first().title, QStringLiteral("Excel not found"));
+            QVERIFY(!w.Label33->isVisibleTo(&w));
+        }
         QVERIFY(w.result() != QDialog::Accepted);
         QCOMPARE(w.step(), 3);
         QVERIFY(!w.exporting());
