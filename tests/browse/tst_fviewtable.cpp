@@ -129,6 +129,7 @@ private Q_SLOTS:
     void viewersOnPlants();
     void formViewOnPlants();
     void closingInEitherOrder();
+    void closingWhileCounting();
     void actionsOnAClosedOrEmptyDataset();
     void wizardButtonsOnlyWhenGiven();
 };
@@ -499,6 +500,24 @@ void TestFViewtable::closingInEitherOrder()
         QVERIFY(!memo && !picture && !form);
         w.reset();
     }
+}
+
+void TestFViewtable::closingWhileCounting()
+{
+    // The count of a statement runs on a thread of its own once the first rows are painted:
+    // closing the window then stops it before the dataset goes, and its late answer is dropped.
+    auto w = openQueryWindow(env(), { QStringLiteral("SELECT * FROM ORDERS") },
+        QStringLiteral("SQLDEMO"), nullptr);
+    QVERIFY(w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCoreApplication::processEvents(); // the count starts
+    w->bbtn1->click();
+    QVERIFY(!w->dataset() && !w->view());
+    QTest::qWait(50); // whatever the thread had queued
+    QCOMPARE(w->Label1->text(), QString());
+    w.reset();
+    QVERIFY(m_demo.prompt.calls.isEmpty());
 }
 
 void TestFViewtable::actionsOnAClosedOrEmptyDataset()
