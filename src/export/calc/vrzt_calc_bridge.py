@@ -351,6 +351,8 @@ class Office:
         self.desktop = None
         self.process = None
         self.pid_file = self.profile + ".pid"
+        # The environment this bridge was started in cannot show LibreOffice's windows.
+        self.window_refused = False
 
     def _resolve(self):
         import uno  # only here: the command texts are read without LibreOffice
@@ -392,6 +394,7 @@ class Office:
             if self.visible:
                 problem = window_problem(exe)
                 if problem:
+                    self.window_refused = True
                     return problem
             os.makedirs(self.profile, mode=0o700, exist_ok=True)
             args = [exe, "--invisible" if self.visible else "--headless", "--norestore",
@@ -690,6 +693,11 @@ class Conversation:
             error = self.bridge.office.ensure(m.get("program") or "", self.bridge.start_timeout)
             self.open = error is None
             self.send({"ok": True} if error is None else {"ok": False, "error": error})
+            # Its environment is the first client's: one started where nothing can be shown
+            # leaves, so that a client of a desktop session starts a bridge of its own.
+            if error is not None and self.bridge.office.window_refused:
+                log("leaving: no window can be shown from here")
+                self.bridge.stop()
         elif op == "exec":
             text = m.get("cmd") or ""
             if not self.open:
