@@ -19,6 +19,7 @@ public:
     std::optional<QString> refusedLater; // reported once by takeRefused
     int closeAtRequest = -1; // the program ends the conversation at this status request
     bool filter = false;
+    QString error; // why opening failed, as the link tells it
 
     bool open(const QString &, const QString &topic, const QString &program) override
     {
@@ -62,6 +63,7 @@ public:
         return std::exchange(refusedLater, std::nullopt);
     }
     void setFilterReturnedData(bool f) override { filter = f; }
+    QString lastError() const override { return error; }
 
     // What the client sent, without the status requests.
     QStringList commands() const

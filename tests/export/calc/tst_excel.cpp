@@ -315,6 +315,16 @@ private Q_SLOTS:
         }
         QCOMPARE(excel.ExeName(), QString());
         QCOMPARE(raw->log, (QStringList { QStringLiteral("open Excel"), QStringLiteral("open ") }));
+
+        // What the link knows of the cause goes with the message.
+        raw->error = QStringLiteral("there is no display");
+        try {
+            excel.Connect();
+            QFAIL("connected to nothing");
+        } catch (const ExcelError &e) {
+            QCOMPARE(
+                e.message(), QStringLiteral("Excel could not be launched: there is no display"));
+        }
     }
 
     void programNames_data()
