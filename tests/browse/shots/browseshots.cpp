@@ -46,6 +46,9 @@ int main(int argc, char *argv[])
     TBrowseEnvironment env;
     env.engine = engine.get();
     env.prompt = &prompt;
+    // The window as vrzt-modeler shows it, with its wizards' buttons (none is run here).
+    env.wizards.exportData = [](TDataset &, QWidget *) { };
+    env.wizards.reportData = [](TDataset &, const QStringList &, QWidget *) { };
 
     // The join as the query builder writes it for CUSTOMER and ORDERS of DBDEMOS.
     const auto result = openQueryWindow(env,
