@@ -126,6 +126,8 @@ void TDBChart::rebuild()
             top = qMax(top, points[i]);
         }
         auto *area = new QAreaSeries(upper);
+        // An area series does not own its boundary; the chart owns the area.
+        upper->setParent(area);
         area->setName(m_series[s].title);
         QColor fill = m_series[s].color;
         if (s > 0)
