@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUuid>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace {
@@ -344,6 +345,16 @@ SqliteConnection::~SqliteConnection()
 
 void SqliteConnection::fail() const
 {
+    // A write the disk refused names the database file and the system's reason, as a table
+    // file's does: SQLite's own text ("database or disk is full") names neither.
+    const int code = sqlite3_errcode(m_db) & 0xff;
+    const int error = sqlite3_system_errno(m_db);
+    const bool noSpace = error == ENOSPC || error == EDQUOT;
+    if (!m_path.isEmpty() && (code == SQLITE_FULL || (code == SQLITE_IOERR && noSpace))) {
+        const QString reason = qt_error_string(noSpace ? error : ENOSPC);
+        throw EngineError(QStringLiteral("Cannot write file %1: %2")
+                              .arg(QDir::toNativeSeparators(m_path), reason));
+    }
     throw EngineError::fromServer(QString::fromUtf8(sqlite3_errmsg(m_db)));
 }
 

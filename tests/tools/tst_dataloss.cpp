@@ -311,7 +311,7 @@ private Q_SLOTS:
                    "Cannot write file " + full + "/big.");
         QTest::addRow("new SQLite database on a full disk")
             << onFullDisk({ "copy", "--from", "PGDEMO", "--sql", kManyRowsPg, "--to", "NEWDB:big" },
-                   "database or disk is full");
+                   "Cannot write file " + full + "/new.db: No space left on device");
     }
 
     void failedWriteReported()
