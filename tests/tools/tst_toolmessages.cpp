@@ -103,6 +103,12 @@ private Q_SLOTS:
         QTest::addRow("Qt's own warning on a broken file name")
             << QStringList { "sql", kModels + "/simple1.DML", path("nul.QRY") }
             << QStringList { "another model" } << "Broken filename";
+        QTest::addRow("binary settings file")
+            << QStringList { "sql", kModels + "/simple1.DML", "--settings", path("binary.DML") }
+            << QStringList { path("binary.DML"), "binary data" } << QString();
+        QTest::addRow("settings line without =")
+            << QStringList { "sql", kModels + "/simple1.DML", "--settings", path("garbled.ini") }
+            << QStringList { path("garbled.ini"), "line 3" } << QString();
         QTest::addRow("catalogue line without =")
             << QStringList { "aliases", "--aliases", path("garbled.ini") }
             << QStringList { path("garbled.ini"), "line 3" } << QString();

@@ -59,6 +59,27 @@ void requireFile(const QString &path)
         throw VrError(QStringLiteral("File not found: %1").arg(path));
 }
 
+// A settings file is read key by key with defaults for the rest, so anything would pass as
+// one: a file of other lines (a picture, a model given by mistake) is refused, naming the line.
+void requireSettingsText(const QString &path)
+{
+    const QByteArray bytes = readFileBytes(path);
+    auto fail = [&](QString what) {
+        return VrError(QStringLiteral("Settings file %1: %2").arg(path, what));
+    };
+    if (bytes.contains('\0'))
+        throw fail(QStringLiteral("not a settings file (binary data)"));
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')
+            || (line.startsWith('[') && line.endsWith(']')) || line.indexOf('=') > 0)
+            continue;
+        throw fail(QStringLiteral("line %1: not a [section], key=value, comment or blank line")
+                       .arg(i + 1));
+    }
+}
+
 // A message about a file names it: the readers' own texts do not always.
 template<typename Read>
 auto namingFile(const QString &path, Read &&read)
@@ -123,6 +144,7 @@ void loadFiles(CommandContext &ctx, const FileArgs &a, TDataModel &model,
     TSettingsFile settingsFile;
     if (!a.settings.isEmpty()) {
         requireFile(a.settings);
+        requireSettingsText(a.settings);
         settingsFile.setFileName(QFileInfo(a.settings).absoluteFilePath());
         settingsFile.ReadSettings(settings);
     }
