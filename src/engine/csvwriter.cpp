@@ -191,24 +191,41 @@ constexpr auto kQuoted = [] {
     return t;
 }();
 
-// Where the first byte that makes a field quoted is (n when none): eight bytes a step.
-qsizetype firstQuoted(const char *s, qsizetype n)
+// Whether a field holds a byte that makes it quoted: words of eight bytes, and for the short
+// fields of most rows two overlapping words of four instead of a loop over the bytes.
+bool needsQuotes(const char *s, qsizetype n)
 {
     constexpr quint64 kOnes = 0x0101010101010101ULL;
     auto has = [](quint64 w, char c) {
         const quint64 x = w ^ (kOnes * quint8(c));
         return (x - kOnes) & ~x & (kOnes << 7);
     };
-    qsizetype i = 0;
-    for (; n - i >= 8; i += 8) {
+    auto special = [&](quint64 w) {
+        return (has(w, ',') | has(w, '"') | has(w, '\n') | has(w, '\r')) != 0;
+    };
+    if (n >= 8) {
         quint64 w;
-        std::memcpy(&w, s + i, 8);
-        if (has(w, ',') | has(w, '"') | has(w, '\n') | has(w, '\r'))
-            break;
+        for (qsizetype i = 0; n - i >= 8; i += 8) {
+            std::memcpy(&w, s + i, 8);
+            if (special(w))
+                return true;
+        }
+        if (n % 8 == 0)
+            return false;
+        std::memcpy(&w, s + n - 8, 8); // the last bytes, again with some already seen
+        return special(w);
     }
-    while (i < n && !kQuoted[quint8(s[i])])
-        ++i;
-    return i;
+    if (n >= 4) {
+        quint32 head, tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        return special(quint64(head) | quint64(tail) << 32);
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (kQuoted[quint8(s[i])])
+            return true;
+    }
+    return false;
 }
 
 class Utf8Out
@@ -248,8 +265,7 @@ public:
             put(',');
         const char *s = text.data();
         const qsizetype n = text.size();
-        const qsizetype special = firstQuoted(s, n);
-        if (special == n) {
+        if (!needsQuotes(s, n)) {
             put(s, n);
             return;
         }

@@ -9,7 +9,9 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 #include <QUuid>
+#include <QtEndian>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <libpq-fe.h>
@@ -163,18 +165,31 @@ QVariant pgValue(Cell c, int type)
     }
 }
 
-// The first tab from s on, or end: eight bytes a step (a library call costs more than the
-// search on the short fields of a row).
-const char *nextTab(const char *s, const char *end)
+// The tabs of a word, as the top bit of each byte that is one (exactly: no borrow runs from
+// one byte into the next).
+quint64 tabBits(quint64 w)
 {
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kTabs = kOnes * '\t';
+    constexpr quint64 kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const quint64 x = w ^ 0x0909090909090909ULL;
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The first tab from s on, or end: eight bytes a step, the last bytes of the line in one
+// word that ends with it (a library call, or a loop over the bytes, costs more than the search
+// on the short fields of a row).
+const char *nextTab(const char *s, const char *end, const char *line)
+{
     for (; end - s >= 8; s += 8) {
-        quint64 w;
-        std::memcpy(&w, s, 8);
-        const quint64 x = w ^ kTabs;
-        if ((x - kOnes) & ~x & (kOnes << 7))
-            break;
+        if (const quint64 bits = tabBits(qFromLittleEndian<quint64>(s)))
+            return s + std::countr_zero(bits) / 8;
+    }
+    if (s == end)
+        return end;
+    if (end - line >= 8) {
+        const char *from = end - 8; // holds bytes before s: their bits are dropped
+        const quint64 bits
+            = tabBits(qFromLittleEndian<quint64>(from)) & (~0ULL << (8 * (s - from)));
+        return bits ? from + std::countr_zero(bits) / 8 : end;
     }
     while (s < end && *s != '\t')
         ++s;
@@ -527,7 +542,7 @@ private:
         const bool escapes = std::memchr(s, '\\', size_t(end)) != nullptr;
         int from = 0;
         for (size_t col = 0; col < m_cells.size(); ++col) {
-            const int to = from < end ? int(nextTab(s + from, s + end) - s) : end;
+            const int to = from < end ? int(nextTab(s + from, s + end, s) - s) : end;
             const int len = to - from;
             if (!escapes)
                 m_cells[col] = Cell { s + from, len };

@@ -169,6 +169,33 @@ private Q_SLOTS:
         QCOMPARE(buffer.data(), "before\n" + text.toUtf8());
     }
 
+    // The device path looks for the bytes that need quotes a word at a time: each of them at
+    // every place of fields up to past two words is found.
+    void deviceQuotesWhereTextDoes()
+    {
+        QList<QVariantList> rows;
+        for (int n = 0; n <= 17; ++n) {
+            rows.append({ QString(n, u'x') });
+            for (int at = 0; at < n; ++at) {
+                for (const char16_t c : { u',', u'"', u'\n', u'\r' }) {
+                    QString field(n, u'x');
+                    field[at] = QChar(c);
+                    rows.append({ field });
+                }
+            }
+        }
+        MemoryDataset data({ { "T", ftString } }, rows);
+        data.m_utf8 = true;
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QTextStream out(&buffer);
+        QCOMPARE(CsvWriter(out).writeAll(data), rows.size());
+        QString expected = QStringLiteral("T\r\n");
+        for (const QVariantList &row : rows)
+            expected += CsvWriter::quoted(row.first().toString()) + QStringLiteral("\r\n");
+        QCOMPARE(QString::fromUtf8(buffer.data()), expected);
+    }
+
     void fullDevice()
     {
         MemoryDataset data({ { "T", ftString } }, { { QString(100000, u'x') } });

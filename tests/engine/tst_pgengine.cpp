@@ -203,6 +203,23 @@ private Q_SLOTS:
         QCOMPARE(ds->asText(3), QStringLiteral("\\N"));
     }
 
+    // Fields of every length up to past two words: the tab search reads a line in words, the
+    // last one ending with the line.
+    void copyFieldsOfEveryLength()
+    {
+        QStringList columns;
+        for (int n = 0; n <= 17; ++n)
+            columns << QStringLiteral("repeat('x', %1) || '%2'").arg(n).arg(n % 10);
+        for (int last = 0; last <= 9; ++last) {
+            auto ds = session().openQuery(QStringLiteral("PG"),
+                { "SELECT " + columns.join(u',') + ", repeat('y', " + QString::number(last)
+                    + ")" });
+            for (int n = 0; n <= 17; ++n)
+                QCOMPARE(ds->asText(n), QString(n, u'x') + QString::number(n % 10));
+            QCOMPARE(ds->asText(18), QString(last, u'y'));
+        }
+    }
+
     void largeResultsStream()
     {
         auto ds = session().openQuery(QStringLiteral("PG"),
