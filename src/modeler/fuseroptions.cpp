@@ -139,7 +139,7 @@ QToolButton *TF_UserOptions::speedButton(const char *name, const QString &text, 
 
 QWidget *TF_UserOptions::visualPage()
 {
-    auto *page = new QWidget(this);
+    auto *page = new TTabSheet(this);
     page->setObjectName(QStringLiteral("TabSheet1"));
     Edit5 = lineEdit(page, "Edit5", 0, QStringLiteral("Preview"));
     Edit5->setReadOnly(true);
@@ -224,7 +224,7 @@ QWidget *TF_UserOptions::visualPage()
 
 QWidget *TF_UserOptions::sqlPage()
 {
-    auto *page = new QWidget(this);
+    auto *page = new TTabSheet(this);
     page->setObjectName(QStringLiteral("TabSheet2"));
     Edit1 = lineEdit(page, "Edit1", 10, QStringLiteral("Alpha string"));
     Edit2 = lineEdit(page, "Edit2", 10, QStringLiteral("One char"));
@@ -274,7 +274,7 @@ QWidget *TF_UserOptions::sqlPage()
 
 QWidget *TF_UserOptions::functionsPage()
 {
-    auto *page = new QWidget(this);
+    auto *page = new TTabSheet(this);
     page->setObjectName(QStringLiteral("TabSheet3"));
     eSQLFuncs = lineEdit(page, "eSQLFuncs", 0, QString());
     lbSQLFuncs = new QListWidget(page);
@@ -297,7 +297,7 @@ QWidget *TF_UserOptions::functionsPage()
 
 QWidget *TF_UserOptions::joinsPage()
 {
-    auto *page = new QWidget(this);
+    auto *page = new TTabSheet(this);
     page->setObjectName(QStringLiteral("TabSheet4"));
     auto *grid = new QGridLayout;
     const QString captions[] = { QStringLiteral("Inner joins"), QStringLiteral("Left Outer"),

@@ -2,7 +2,7 @@
 
 #include "support/langserver.h"
 
-#include <QWidget>
+#include <QTabWidget>
 
 TVRLangServer *registerLanguage(QWidget *window)
 {
@@ -15,4 +15,31 @@ TVRLangServer *registerLanguage(QWidget *window)
     server->setCaptions(TVRLangServer::collectCaptions(window));
     server->setHints(TVRLangServer::collectHints(window));
     return server;
+}
+
+QTabWidget *TTabSheet::notebook(int &index) const
+{
+    // The page sits in the notebook's stack, not in the notebook itself.
+    for (QWidget *p = parentWidget(); p; p = p->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(p)) {
+            index = tabs->indexOf(const_cast<TTabSheet *>(this));
+            if (index >= 0)
+                return tabs;
+        }
+    }
+    return nullptr;
+}
+
+QString TTabSheet::text() const
+{
+    int index = -1;
+    const QTabWidget *tabs = notebook(index);
+    return tabs ? tabs->tabText(index) : QString();
+}
+
+void TTabSheet::setText(const QString &text)
+{
+    int index = -1;
+    if (QTabWidget *tabs = notebook(index))
+        tabs->setTabText(index, text);
 }

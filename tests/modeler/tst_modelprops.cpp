@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void calcFieldDeleteFollowsTheMode();
     void radioItemsFollowTheLanguage_data();
     void radioItemsFollowTheLanguage();
+    void optionsTabTitlesFollowTheLanguage();
 };
 
 void TestModelProps::fieldNamesCheckOnlyWhatWasEdited()
@@ -631,6 +633,31 @@ void TestModelProps::radioItemsFollowTheLanguage()
     QCOMPARE(item->text(), QStringLiteral("Traduit"));
     server->setActive(false);
     QCOMPARE(item->text(), formText);
+}
+
+void TestModelProps::optionsTabTitlesFollowTheLanguage()
+{
+    ScriptedPrompt prompt;
+    TSettingsFile profiles;
+    TProfileDialogMemory memory;
+    TF_UserOptions d(TModelerSettings(), profiles, memory, prompt);
+    TVRLangServer *server = d.findChild<TVRLangServer *>();
+    QVERIFY(server);
+    const QStringList titles { "&Visual properties", "&SQL", "SQL &Functions", "&Joins" };
+    QCOMPARE(d.PageControl1->count(), int(titles.size()));
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString key = d.PageControl1->widget(i)->objectName();
+        QCOMPARE(key, QStringLiteral("TabSheet%1").arg(i + 1));
+        QVERIFY2(server->Captions().contains(key + u'=' + titles.at(i)), qPrintable(key));
+    }
+    // The title the user sees is the tab's, not a property of the page alone.
+    server->setCurrentID(QStringLiteral("TabSheet3"));
+    server->setCurrentCaption(QStringLiteral("Fonctions SQL"));
+    server->setActive(true);
+    QCOMPARE(d.PageControl1->tabText(2), QStringLiteral("Fonctions SQL"));
+    QCOMPARE(d.PageControl1->tabText(1), QStringLiteral("&SQL"));
+    server->setActive(false);
+    QCOMPARE(d.PageControl1->tabText(2), QStringLiteral("SQL &Functions"));
 }
 
 QTEST_MAIN(TestModelProps)
