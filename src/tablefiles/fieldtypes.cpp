@@ -35,7 +35,9 @@ TFieldDef fromDbase(const QString &name, char type, int length, int decimals)
         // Up to 20 characters a whole number is a 64-bit integer, beyond a double's 53 bits.
         if (decimals == 0 && length <= 20)
             return { name, ftInteger, 0, TFieldDef::kWideInteger };
-        return { name, ftFloat, 0 };
+        // A decimal of the field's digits, which a double would round past 15 of them: the
+        // point takes a character, a positive value's sign none.
+        return { name, ftBCD, decimals, decimals > 0 ? length - 1 : length };
     case 'F':
         return { name, ftFloat, 0 };
     case 'D':

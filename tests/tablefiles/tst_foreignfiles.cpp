@@ -335,6 +335,11 @@ void TstForeignFiles::decimalsThroughSql()
         }
         return out;
     };
+    // A decimal field, not a double's: a copy creates a column of its digits and scale.
+    const TFieldDef amount = folder.openQuery("SELECT AMOUNT FROM AMOUNTS")->fields().at(0);
+    QCOMPARE(amount.type, int(ftBCD));
+    QCOMPARE(amount.size, 2);
+    QCOMPARE(amount.precision, 19);
     QCOMPARE(rows("SELECT AMOUNT FROM AMOUNTS ORDER BY ID"),
         QStringList({ "text:12345678901234567.89", "double:0.5" }));
     // NAMES is larger: AMOUNTS is the copied one.

@@ -244,7 +244,7 @@ void TstTableFiles::fieldNamesAndTypes()
         { "Customer Name", ftString, 300 }, { "Amount", ftBCD, 2 } };
     DbfWriter dbf(dir.filePath("names.dbf"), defs, 5);
     const QList<TFieldDef> dbfFields = { { "Customer_N", ftInteger, 0 },
-        { "Customer_1", ftString, 254 }, { "Amount", ftFloat, 0 } };
+        { "Customer_1", ftString, 254 }, { "Amount", ftBCD, 2 } };
     QCOMPARE(dbf.fields(), dbfFields);
 
     PxWriter px(dir.filePath("NAMES.DB"), defs, 7);
