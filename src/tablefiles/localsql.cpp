@@ -222,9 +222,17 @@ QString Translator::tableReference(int &i, int end)
         ref.table = t.text;
     }
     m_result.tables.append({ ref, correlationName(i + 1, end) });
-    if (m_result.tables.last().second.isEmpty())
-        m_result.tables.last().second = ref.table;
-    return m_resolve(ref);
+    const QString resolved = m_resolve(ref);
+    if (!m_result.tables.last().second.isEmpty())
+        return resolved;
+    m_result.tables.last().second = ref.table;
+    // A bare name also qualifies its columns (ORDERS.OrderNo), but the resolver may put another
+    // table in its place: the name as written becomes that table's correlation name.
+    const bool bareName = t.kind == Token::Word && !ref.table.contains(u'.');
+    if (bareName && resolved.compare(sqliteIdentifier(ref.table), Qt::CaseInsensitive) != 0
+        && resolved.compare(ref.table, Qt::CaseInsensitive) != 0)
+        return resolved + QStringLiteral(" AS ") + sqliteIdentifier(ref.table);
+    return resolved;
 }
 
 // The name of a select-list column that aggregates one field and names no column itself, as

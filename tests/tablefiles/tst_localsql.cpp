@@ -87,7 +87,7 @@ void TstLocalSql::translate_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("expected");
     QTest::addRow("bare table name") << "SELECT * FROM CUSTOMER"
-                                     << "SELECT * FROM [CUSTOMER]";
+                                     << "SELECT * FROM [CUSTOMER] AS \"CUSTOMER\"";
     QTest::addRow("file name in double quotes with alias and quoted fields")
         << "SELECT T1.\"Company\", T1.\"City\" FROM \"CUSTOMER.DB\" T1"
         << "SELECT T1.\"Company\", T1.\"City\" FROM [CUSTOMER.DB] T1";
@@ -127,10 +127,10 @@ void TstLocalSql::translate_data()
     QTest::addRow("a comma after a join condition starts the next table")
         << "SELECT 1 FROM C T1 INNER JOIN O T2 ON (T1.A = T2.A) , O INNER JOIN I T3 ON "
            "(T2.B = T3.B)"
-        << "SELECT 1 FROM [C] T1 INNER JOIN [O] T2 ON (T1.A = T2.A) , [O] INNER JOIN [I] T3 ON "
-           "(T2.B = T3.B)";
+        << "SELECT 1 FROM [C] T1 INNER JOIN [O] T2 ON (T1.A = T2.A) , [O] AS \"O\" INNER JOIN "
+           "[I] T3 ON (T2.B = T3.B)";
     QTest::addRow("derived table") << "SELECT X.A FROM (SELECT A FROM ITEMS) X"
-                                   << "SELECT X.A FROM (SELECT A FROM [ITEMS]) X";
+                                   << "SELECT X.A FROM (SELECT A FROM [ITEMS] AS \"ITEMS\") X";
     QTest::addRow("SUBSTRING FROM FOR and FROM only")
         << "SELECT SUBSTRING( T1.\"Company\" FROM 1 FOR 3 ), SUBSTRING(T1.Zip FROM 2) FROM C T1"
         << "SELECT substr(T1.\"Company\", 1, 3), substr(T1.Zip, 2) FROM [C] T1";
@@ -171,7 +171,7 @@ void TstLocalSql::translate_data()
            "'see '':A:T'''";
     QTest::addRow("a trailing semicolon is one statement")
         << "SELECT 1 FROM C;  -- done\n"
-        << "SELECT 1 FROM [C];  -- done\n";
+        << "SELECT 1 FROM [C] AS \"C\";  -- done\n";
     QTest::addRow("comments and quotes inside them are left alone")
         << "SELECT 1 -- \"x\"\nFROM C /* FROM \"D\" */ T"
         << "SELECT 1 -- \"x\"\nFROM [C] /* FROM \"D\" */ T";
@@ -248,6 +248,13 @@ void TstLocalSql::queries_data()
         << "SELECT A.CustNo, B.CustNo FROM CUSTOMER A, CUSTOMER B WHERE A.CustNo < B.CustNo "
            "AND B.CustNo < 1300"
         << QStringList { "1221|1231" };
+    QTest::addRow("a bare name qualifies its columns")
+        << "SELECT CUSTOMER.Company FROM CUSTOMER WHERE CUSTOMER.Zip = '94766'"
+        << QStringList { "Kauai Dive Shoppe" };
+    QTest::addRow("bare names qualify the columns of a join")
+        << "SELECT CUSTOMER.Company, ORDERS.ORDERNO FROM CUSTOMER INNER JOIN ORDERS ON "
+           "CUSTOMER.CustNo = ORDERS.CUSTNO WHERE orders.AMOUNT > 5000 ORDER BY 2"
+        << QStringList { "Kauai Dive Shoppe|1004", "Unisco|1006" };
     QTest::addRow("count distinct")
         << "SELECT COUNT(DISTINCT T2.CUSTNO) FROM ORDERS T2" << QStringList { "3" };
 }
