@@ -8,6 +8,7 @@
 #include "browse/openbrowse.h"
 #include "engine/local/opensession.h"
 #include "scriptedprompt.h"
+#include "windowpicture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -15,22 +16,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <cstdio>
-
-namespace {
-bool save(QWidget &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(300);
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -66,7 +51,7 @@ int main(int argc, char *argv[])
     result->ComboBox1->setCurrentIndex(1);
     result->Edit1->setText(QStringLiteral("Nassau"));
     result->findNext();
-    bool ok = save(*result, out.filePath(QStringLiteral("resultwindow.png")));
+    bool ok = saveWindowPicture(*result, out.filePath(QStringLiteral("resultwindow.png")));
 
     const auto plants = openTableWindow(env, QStringLiteral("DBDEMOS"), QStringLiteral("PLANTS.DB"), nullptr);
     if (!plants) {
@@ -76,6 +61,6 @@ int main(int argc, char *argv[])
     plants->formView();
     TFShowFrm *form = plants->formWindow();
     form->DBNavigator1->next();
-    ok = save(*form, out.filePath(QStringLiteral("formview.png"))) && ok;
+    ok = saveWindowPicture(*form, out.filePath(QStringLiteral("formview.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include "exportui/f_vrxfer1.h"
 #include "exportui/fxfwait.h"
+#include "windowpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,18 +20,6 @@
 #include <cstdio>
 
 namespace {
-bool save(QWidget &w, const QString &path)
-{
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(300);
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // The wizard and the wait window above it, as the screen shows them.
 bool saveScreen(QWidget &w, const QString &path)
@@ -70,15 +59,15 @@ int main(int argc, char *argv[])
         w.SpeedButton3Click();
     }
     w.lbSource->setCurrentRow(0);
-    ok = ok && save(w, out.filePath(QStringLiteral("xfer-step1.png")));
+    ok = ok && saveWindowPicture(w, out.filePath(QStringLiteral("xfer-step1.png")));
     w.sbNextClick();
     w.rgType->setItemIndex(int(ExportRules::Destination::Ascii));
-    ok = ok && save(w, out.filePath(QStringLiteral("xfer-step2.png")));
+    ok = ok && saveWindowPicture(w, out.filePath(QStringLiteral("xfer-step2.png")));
     w.sbNextClick();
     w.Edit13->setText(QDir(demo.dir.path()).filePath(QStringLiteral("CUSTOMER.TXT")));
-    ok = ok && save(w, out.filePath(QStringLiteral("xfer-step3.png")));
+    ok = ok && saveWindowPicture(w, out.filePath(QStringLiteral("xfer-step3.png")));
     w.sbNextClick();
-    ok = ok && save(w, out.filePath(QStringLiteral("xfer-step4.png")));
+    ok = ok && saveWindowPicture(w, out.filePath(QStringLiteral("xfer-step4.png")));
 
     // During the transfer: the end-of-transfer message is where the statistics stand still;
     // the picture is taken just before it, with the wait window still shown, by a slow record.

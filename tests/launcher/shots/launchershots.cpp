@@ -11,6 +11,7 @@
 #include "modeler/finputvar.h"
 #include "modeler/vrztcomp.h"
 #include "scriptedprompt.h"
+#include "windowpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,20 +22,6 @@
 #include <cstdio>
 
 namespace {
-bool save(QWidget &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    // The chart draws its series in by animation.
-    QTest::qWait(2000);
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // The user's run of the builder: the preloaded query is run, which hands its SQL back to the
 // window's query, and the builder closes.
@@ -57,6 +44,9 @@ void runOnce(TVRZT &component, QPushButton &go)
     go.click();
 }
 } // namespace
+
+// The chart draws its series in by animation.
+constexpr int kSettleMs = 2000;
 
 int main(int argc, char *argv[])
 {
@@ -84,16 +74,18 @@ int main(int argc, char *argv[])
 
     TFMain launcher(env);
     launcher.selectIndex(13);
-    bool ok = save(launcher, out.filePath(QStringLiteral("launcher.png")));
+    bool ok = saveWindowPicture(launcher, out.filePath(QStringLiteral("launcher.png")), kSettleMs);
 
     TFAutoSQL2 chart(env);
     runOnce(*chart.VRZT1, *chart.Button1);
-    ok = save(chart, out.filePath(QStringLiteral("mining-chart.png"))) && ok;
+    ok = saveWindowPicture(chart, out.filePath(QStringLiteral("mining-chart.png")), kSettleMs)
+        && ok;
 
     TFmining cube(env);
     cube.resize(980, 600);
     runOnce(*cube.VRZT1, *cube.Button1);
-    ok = save(cube, out.filePath(QStringLiteral("decision-cube.png"))) && ok;
+    ok = saveWindowPicture(cube, out.filePath(QStringLiteral("decision-cube.png")), kSettleMs)
+        && ok;
 
     if (!prompt.texts().isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(prompt.texts().join(u'\n')));

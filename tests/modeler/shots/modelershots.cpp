@@ -11,6 +11,7 @@
 #include "modeler/nxtblsh.h"
 #include "modeler/querygrid.h"
 #include "scriptedprompt.h"
+#include "windowpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,19 +20,6 @@
 #include <cstdio>
 
 namespace {
-bool save(QWidget &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(200);
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 int fieldOf(const TTableMem *t, const char *name)
 {
@@ -88,14 +76,14 @@ int main(int argc, char *argv[])
     window.grid().refresh();
     TNXTblSh *shape = window.diagram().shapeOf(orders);
     shape->setBounds(20, 260, shape->width(), shape->height());
-    bool ok = save(window, out.filePath(QStringLiteral("querygrid.png")));
+    bool ok = saveWindowPicture(window, out.filePath(QStringLiteral("querygrid.png")));
 
     TFDirTab chooser(engine.get(), prompt);
     chooser.resize(460, 300);
     selectEntry(chooser.ListBox1, QStringLiteral("DBDEMOS"));
     chooser.lb2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     selectEntry(chooser.lb2, QStringLiteral("CUSTOMER.DB"));
-    ok = save(chooser, out.filePath(QStringLiteral("tablechooser.png"))) && ok;
+    ok = saveWindowPicture(chooser, out.filePath(QStringLiteral("tablechooser.png"))) && ok;
 
     q.CurrentColumn = 1;
     TF_Where editor(m);
@@ -104,6 +92,6 @@ int main(int argc, char *argv[])
     editor.Edit3->setText(QStringLiteral("US"));
     editor.insertConstant();
     editor.Edit2->setText(QStringLiteral("Other country"));
-    ok = save(editor, out.filePath(QStringLiteral("conditioneditor.png"))) && ok;
+    ok = saveWindowPicture(editor, out.filePath(QStringLiteral("conditioneditor.png"))) && ok;
     return ok ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include "modeler/fviewjoin.h"
 #include "modeler/radiogroup.h"
 #include "scriptedprompt.h"
+#include "windowpicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,22 +17,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cstdio>
-
-namespace {
-bool save(QWidget &w, const QString &path)
-{
-    w.show();
-    if (!QTest::qWaitForWindowExposed(&w))
-        return false;
-    QTest::qWait(200);
-    if (!w.grab().save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,12 +50,12 @@ int main(int argc, char *argv[])
     TModelerSettings current = window.settings();
     current.Options = m.Options;
     TF_UserOptions options(current, profiles, memory, prompt);
-    bool ok = save(options, out.filePath(QStringLiteral("useroptions.png")));
+    bool ok = saveWindowPicture(options, out.filePath(QStringLiteral("useroptions.png")));
     options.PageControl1->setCurrentIndex(1);
-    ok = save(options, out.filePath(QStringLiteral("useroptions-sql.png"))) && ok;
+    ok = saveWindowPicture(options, out.filePath(QStringLiteral("useroptions-sql.png"))) && ok;
 
     TFViewJoin join(m, window.settings(), ztmm_full);
     join.showJoin(0);
-    ok = save(join, out.filePath(QStringLiteral("viewjoin.png"))) && ok;
+    ok = saveWindowPicture(join, out.filePath(QStringLiteral("viewjoin.png"))) && ok;
     return ok ? 0 : 1;
 }
