@@ -86,7 +86,7 @@ void TFISQL::buildLayout()
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new QWidget;
+    TabSheet1 = new TTabSheet;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     DBGrid1 = new TDBGrid(TabSheet1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -96,7 +96,7 @@ void TFISQL::buildLayout()
     browser->setContentsMargins(2, 2, 2, 2);
     browser->addWidget(DBGrid1, 1);
     browser->addWidget(DBNavigator1, 0, Qt::AlignLeft);
-    TabSheet2 = new QWidget;
+    TabSheet2 = new TTabSheet;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     Memo2 = new QPlainTextEdit(TabSheet2);
     Memo2->setObjectName(QStringLiteral("Memo2"));

@@ -145,7 +145,7 @@ QPushButton *TF_Where::button(QWidget *parent, const char *name, const QString &
 
 QWidget *TF_Where::buildUserPage()
 {
-    auto *page = new QWidget;
+    auto *page = new TTabSheet;
     page->setObjectName(QStringLiteral("TabSheet1"));
     auto *layout = new QVBoxLayout(page);
 
@@ -216,7 +216,7 @@ QWidget *TF_Where::buildUserPage()
 
 QWidget *TF_Where::buildExpertPage()
 {
-    auto *page = new QWidget;
+    auto *page = new TTabSheet;
     page->setObjectName(QStringLiteral("TabSheet2"));
     auto *layout = new QGridLayout(page);
     const auto caption = [&](const char *name, const QString &text, int column) {

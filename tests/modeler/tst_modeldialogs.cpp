@@ -1,3 +1,4 @@
+#include "browse/fisql.h"
 #include "dialogscript.h"
 #include "modeler/dtab32.h"
 #include "modeler/finputvar.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -116,6 +118,8 @@ private Q_SLOTS:
     void databaseSelection();
     void joinToListsOtherTablesLines();
     void dialogsHandTheirLanguageServerTheirTexts();
+    void notebookTitlesFollowTheLanguage_data();
+    void notebookTitlesFollowTheLanguage();
 };
 
 void TestModelDialogs::incompleteSelection_data()
@@ -349,6 +353,45 @@ void TestModelDialogs::dialogsHandTheirLanguageServerTheirTexts()
     QCOMPARE(chooser.BitBtn3->toolTip(), QStringLiteral("Chercher sur les disques"));
     QCOMPARE(chooser.BitBtn1->text(), QStringLiteral("Annuler"));
     QCOMPARE(chooser.cbsys->text(), QString::fromUtf8("Tables système"));
+}
+
+void TestModelDialogs::notebookTitlesFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addRow("condition editor") << "TF_Where" << QStringList { "User", "Expert" };
+    QTest::addRow("interactive SQL") << "TFISQL" << QStringList { "Data Browser", "SQL Output" };
+}
+
+void TestModelDialogs::notebookTitlesFollowTheLanguage()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, titles);
+    ModelFixture f;
+    ListingEngine engine;
+    std::unique_ptr<QDialog> d;
+    if (window == QLatin1String("TF_Where"))
+        d = std::make_unique<TF_Where>(f.model);
+    else
+        d = std::make_unique<TFISQL>(&engine, f.prompt, TFISQL::DatabaseChooser());
+    QCOMPARE(QString::fromLatin1(d->metaObject()->className()), window);
+    auto *tabs = d->findChild<QTabWidget *>(QStringLiteral("PageControl1"));
+    auto *server = d->findChild<TVRLangServer *>();
+    QVERIFY(tabs && server);
+    QCOMPARE(tabs->count(), int(titles.size()));
+    for (int i = 0; i < titles.size(); ++i) {
+        const QString key = tabs->widget(i)->objectName();
+        QCOMPARE(key, QStringLiteral("TabSheet%1").arg(i + 1));
+        QVERIFY2(server->Captions().contains(key + u'=' + titles.at(i)), qPrintable(key));
+    }
+    // A translated title reaches its own tab only, and the English one comes back.
+    server->setCurrentID(QStringLiteral("TabSheet2"));
+    server->setCurrentCaption(QStringLiteral("Traduit"));
+    server->setActive(true);
+    QCOMPARE(tabs->tabText(1), QStringLiteral("Traduit"));
+    QCOMPARE(tabs->tabText(0), titles.at(0));
+    server->setActive(false);
+    QCOMPARE(tabs->tabText(1), titles.at(1));
 }
 
 QTEST_MAIN(TestModelDialogs)
