@@ -59,18 +59,45 @@ void ExportFrame::requestAbort(bool confirmed)
         m_monitor->abortEnabled(false);
 }
 
+void ExportFrame::preparing(bool on, qint64 total)
+{
+    m_running = on;
+    if (on) {
+        m_stats = TransferStats();
+        m_stats.total = total;
+        m_abortRequested = m_abortConfirmed = m_aborted = false;
+        m_clock.start();
+        m_lastEvents = 0;
+    }
+    if (m_monitor)
+        m_monitor->abortEnabled(on);
+}
+
+bool ExportFrame::abortChecked()
+{
+    // An abort already confirmed was answered: what follows it is not asked about again.
+    if (!m_running || m_aborted)
+        return false;
+    return checkAbort();
+}
+
 void ExportFrame::start(qint64 total)
 {
     m_stats = TransferStats();
     m_stats.startTime = QDateTime::currentDateTime();
     m_stats.total = total;
     m_reportedRecord.clear();
-    m_abortRequested = m_abortConfirmed = m_aborted = false;
+    // A request made while the destination prepared is asked at the first record.
+    const bool pending = m_running && m_abortRequested;
+    m_abortRequested = pending;
+    m_abortConfirmed = m_aborted = false;
     m_running = true;
     m_clock.start();
     m_lastEvents = 0;
     if (m_monitor) {
         m_monitor->transferStarted(m_stats);
+        if (pending)
+            m_monitor->abortEnabled(false);
         m_monitor->processEvents();
     }
 }

@@ -65,6 +65,13 @@ public:
     const TransferStats &stats() const { return m_stats; }
     bool running() const { return m_running; }
 
+    // Long work of a destination before the statistics start (a program starting): while on,
+    // "Abort" is enabled and abortChecked() answers a request. start() and end() end it too.
+    void preparing(bool on, qint64 total = 0);
+    // Outside the record loop (preparing, or a destination's work after it): runs pending
+    // events and asks the abort question of a request; true when the user confirmed it now.
+    bool abortChecked();
+
     // "Abort": the transfer asks at its next check whether to stop. confirmed stops without
     // asking (an interrupt on the command line).
     void requestAbort(bool confirmed = false);

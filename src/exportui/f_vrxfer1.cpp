@@ -842,16 +842,19 @@ ExportResult TF_VRXFER1::runExport()
         return exportLotus(m_frame, job, Edit4->text());
     case Destination::Spreadsheet: {
         // LibreOffice's first start with a new profile takes a while: the window says why it
-        // waits until the statistics start.
+        // waits until the statistics start, and "Abort" is offered meanwhile.
         Label33->setText(kStarting);
         Label33->show();
+        BitBtn2->show();
         QApplication::processEvents();
         std::unique_ptr<TAdvExcel> excel = excelFactory();
         try {
             return exportSpreadsheet(m_frame, job, *excel);
         } catch (...) {
-            if (Label33->text() == kStarting)
+            if (Label33->text() == kStarting) {
                 Label33->hide();
+                BitBtn2->hide();
+            }
             throw;
         }
     }

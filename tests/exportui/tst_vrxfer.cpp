@@ -567,6 +567,86 @@ private Q_SLOTS:
         QVERIFY(sent.contains(QStringLiteral("[FORMULA(3.0000, \"R3C2\")]")));
     }
 
+    // "Abort" while the spreadsheet program starts, and while it carries out what it was
+    // sent: the abort question, then the transfer ends as an abort (or goes on after No).
+    void spreadsheetAbort_data()
+    {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        const QString question = QStringLiteral("DO YOU REALLY WANT TO ABORT CURRENT TRANSFER?");
+        const QString sheet = QStringLiteral("Transfer_")
+            + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+        QTest::newRow("start, yes") << true << int(TPrompt::Yes)
+                                    << QStringList { question,
+                                           "Transfer aborted after 0 of 2 records."
+                                           "Read statistics and click Ok..." };
+        QTest::newRow("start, no") << true << int(TPrompt::No) << QStringList { question, kComplete };
+        QTest::newRow("backlog, yes")
+            << false << int(TPrompt::Yes)
+            << QStringList { question,
+                   QStringLiteral("Transfer aborted after 2 of 2 records.The records written so "
+                                  "far are in the sheet %1.Read statistics and click Ok...")
+                       .arg(sheet) };
+    }
+    void spreadsheetAbort()
+    {
+        QFETCH(bool, atStart);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        WatchingPrompt prompt;
+        PeopleDataset data(2);
+        auto w = wizard(prompt, &data);
+        QStringList sent;
+        struct KeptLink : FakeLink
+        {
+            QStringList *kept = nullptr;
+            ~KeptLink() override { *kept = commands(); }
+        };
+        TF_VRXFER1 *wp = w.get();
+        auto clickAbort = [wp] {
+            QVERIFY(wp->BitBtn2->isVisibleTo(wp));
+            QCOMPARE(enabledButtons(*wp), QStringList { QStringLiteral("BitBtn2") });
+            wp->BitBtn2->click();
+            QVERIFY(!wp->BitBtn2->isEnabled());
+        };
+        bool enabledAgain = false;
+        w->excelFactory = [&] {
+            auto l = std::make_unique<KeptLink>();
+            l->kept = &sent;
+            if (atStart) {
+                l->openRounds = 6;
+                l->atOpenRound = [&, wp](int round) {
+                    if (round == 0)
+                        QCOMPARE(wp->Label33->text(),
+                            QStringLiteral("Starting the spreadsheet program..."));
+                    if (round == 2)
+                        clickAbort();
+                    if (round == 5)
+                        enabledAgain = wp->BitBtn2->isEnabled();
+                };
+            } else {
+                for (int i = 0; i < 10; ++i)
+                    l->status.enqueue(QStringLiteral("Busy %1").arg(i));
+                l->atRequest = [&](int request) {
+                    if (request == 1)
+                        clickAbort();
+                };
+            }
+            return std::make_unique<TAdvExcel>(std::move(l));
+        };
+        toLastStep(*w, Destination::Spreadsheet);
+        prompt.buttons.enqueue(TPrompt::Button(answer));
+        w->BitBtn4Click();
+        QCOMPARE(prompt.texts(), texts);
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        QVERIFY(!w->exporting());
+        // Aborted at the start: nothing reached the program; after No the export ran on.
+        QCOMPARE(sent.isEmpty(), atStart && answer == TPrompt::Yes);
+        if (atStart && answer == TPrompt::No)
+            QVERIFY(enabledAgain);
+    }
+
     // The engine's reports during a table copy: a message alone shows the purple label and
     // the record number after its colon; a percentage shows the bar.
     void engineReports()

@@ -100,6 +100,8 @@ bool CalcBridgeLink::startBridge()
             return true;
         if (idle)
             idle();
+        if (giveUp && giveUp())
+            return false;
         QThread::msleep(50);
     }
     m_lastError = QStringLiteral("The spreadsheet bridge did not start (see %1.log)")
@@ -194,6 +196,8 @@ std::optional<QJsonObject> CalcBridgeLink::readMessage(int timeoutMs)
                 break;
             if (idle)
                 idle();
+            if (giveUp && giveUp())
+                break;
         }
     }
     return std::nullopt;

@@ -38,4 +38,7 @@ public:
     std::function<void()> onClose;
     // Runs between the slices of a wait for the program: pending window events.
     std::function<void()> idle;
+    // Asked after idle: true gives the wait up, as if the program had not answered (the user
+    // stopped waiting for it).
+    std::function<bool()> giveUp;
 };

@@ -58,6 +58,7 @@ TCustomExcel::TCustomExcel(std::unique_ptr<TDdeLink> link)
         if (processEvents)
             processEvents();
     };
+    m_link->giveUp = [this] { return waitAborted(); };
     processEvents = [] { QCoreApplication::processEvents(); };
     clock = [] {
         static QElapsedTimer timer;
@@ -73,6 +74,7 @@ TCustomExcel::~TCustomExcel()
     m_link->onOpen = nullptr;
     m_link->onClose = nullptr;
     m_link->idle = nullptr;
+    m_link->giveUp = nullptr;
     if (m_link->isOpen())
         m_link->close();
 }
@@ -103,15 +105,28 @@ void TCustomExcel::setConnected(bool connected)
         Disconnect();
 }
 
+bool TCustomExcel::waitAborted()
+{
+    // Once confirmed it stays so: the question is not asked again by the waits it unwinds.
+    if (!m_aborted && abortCheck)
+        m_aborted = abortCheck();
+    return m_aborted;
+}
+
 void TCustomExcel::Connect()
 {
     if (m_connected)
         return;
+    m_aborted = false;
     m_topic = kSystemTopic;
     if (m_link->open(kService, m_topic, m_exeName))
         return;
+    if (m_aborted)
+        throw ExcelAborted(kWaitAborted);
     LocateExcel();
     if (!m_link->open(kService, m_topic, m_exeName)) {
+        if (m_aborted)
+            throw ExcelAborted(kWaitAborted);
         // What the link knows of the cause (no display, no python3-uno) goes with the message.
         const QString why = m_link->lastError();
         throw ExcelError(why.isEmpty() ? kLaunchError : kLaunchError + QStringLiteral(": ") + why);
@@ -154,9 +169,13 @@ void TCustomExcel::WaitUntilReady()
 {
     if (OnBeginWait)
         OnBeginWait(this);
+    m_aborted = false;
     auto fail = [this](const QString &message) {
         if (OnEndWait)
             OnEndWait(this);
+        // A conversation given up on the user's abort did not fail.
+        if (m_aborted)
+            throw ExcelAborted(kWaitAborted);
         throw ExcelError(message);
     };
     // A program that died, or hangs, answers nothing new: the wait ends with the launch error
@@ -184,6 +203,8 @@ void TCustomExcel::WaitUntilReady()
             processEvents();
         if (OnWaiting)
             OnWaiting(this);
+        if (waitAborted())
+            fail(kLaunchError);
         if (clock() - lastChange > WaitTimeoutMs)
             fail(kLaunchError);
         // The first rounds at once, then a short pause: a long save is not polled at full speed.

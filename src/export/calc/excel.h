@@ -18,6 +18,13 @@ public:
     using VrError::VrError;
 };
 
+// The user stopped a wait for the program ("Abort" confirmed): the program has not failed.
+class ExcelAborted : public ExcelError
+{
+public:
+    using ExcelError::ExcelError;
+};
+
 // Drives a spreadsheet program over a conversation: connects (starting the program when it is
 // needed), sends its macro commands, and waits until the program reports itself ready.
 class TCustomExcel
@@ -30,6 +37,7 @@ public:
     static inline const QString kStatusItem = QStringLiteral("Status");
     static inline const QString kNoReply = QStringLiteral("*** Excel - No Reply ***");
     static inline const QString kLaunchError = QStringLiteral("Excel could not be launched");
+    static inline const QString kWaitAborted = QStringLiteral("Waiting for Excel was aborted");
 
     explicit TCustomExcel(std::unique_ptr<TDdeLink> link);
     virtual ~TCustomExcel();
@@ -76,6 +84,9 @@ public:
     void LocateExcel();
 
     qint64 WaitTimeoutMs = 60000;
+    // Asked between the rounds of connecting and of the readiness waits; true (the user gave
+    // up waiting) ends them with ExcelAborted. None: they are not abortable.
+    std::function<bool()> abortCheck;
     // What the waits run between their rounds; pending window events by default.
     std::function<void()> processEvents;
     // Milliseconds on a monotonic clock; tests step it.
@@ -89,6 +100,7 @@ private:
     void opened();
     void closed();
     void raiseRefused();
+    bool waitAborted();
 
     std::unique_ptr<TDdeLink> m_link;
     QString m_exeName = QStringLiteral("Excel");
@@ -96,6 +108,7 @@ private:
     bool m_connected = false;
     bool m_filterReturnedData = false;
     bool m_notificationsSuspended = false;
+    bool m_aborted = false; // abortCheck said so during the current wait
     qint32 m_sent = 0;
 };
 

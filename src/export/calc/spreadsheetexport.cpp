@@ -34,6 +34,8 @@ void connectAsking(TExcel &excel, TPrompt &prompt)
 {
     try {
         excel.Connect();
+    } catch (const ExcelAborted &) {
+        throw;
     } catch (const ExcelError &) {
         const std::optional<QString> path = prompt.input(
             QStringLiteral("Excel not found"), QStringLiteral("Specify Excel path"), QString());
@@ -97,7 +99,25 @@ ExportResult exportSpreadsheet(
         && !confirmReplace(frame.prompt(), params.saveAs, QStringLiteral("sheet")))
         return {};
 
-    connectAsking(excel, frame.prompt());
+    // Starting the program can take long: "Abort" is offered meanwhile, and ends the
+    // transfer as an abort before any record.
+    frame.preparing(true, n);
+    excel.abortCheck = [&frame] { return frame.abortChecked(); };
+    try {
+        connectAsking(excel, frame.prompt());
+    } catch (const ExcelAborted &) {
+        excel.abortCheck = nullptr;
+        ExportResult aborted;
+        aborted.outcome = ExportResult::Outcome::Aborted;
+        aborted.total = n;
+        frame.end(aborted);
+        return aborted;
+    } catch (...) {
+        excel.abortCheck = nullptr;
+        frame.preparing(false);
+        throw;
+    }
+    excel.abortCheck = nullptr;
     Disconnection disconnection(excel);
     excel.Decimals = 4;
     excel.DecimalSeparator = u'.';
@@ -121,11 +141,29 @@ ExportResult exportSpreadsheet(
                 written = r;
             },
             job.sharedSource);
-        // "Complete" only once the program has carried out every command.
-        excel.WaitUntilReady();
-        result.outcome
-            = frame.aborted() ? ExportResult::Outcome::Aborted : ExportResult::Outcome::Complete;
-        if (!params.saveAs.isEmpty()) {
+        // "Complete" only once the program has carried out every command. "Abort" stops the
+        // wait; the program carries on with what it was sent, but nothing is saved then.
+        bool carriedOut = true;
+        excel.abortCheck = [&frame] { return frame.abortChecked(); };
+        try {
+            excel.WaitUntilReady();
+        } catch (const ExcelAborted &) {
+            carriedOut = false;
+        }
+        excel.abortCheck = nullptr;
+        result.outcome = frame.aborted() || !carriedOut ? ExportResult::Outcome::Aborted
+                                                        : ExportResult::Outcome::Complete;
+        if (!params.saveAs.isEmpty() && !carriedOut) {
+            // The document is dropped once the program gets to it: no file of it appears.
+            if (excel.link().isOpen())
+                excel.link().execute(QStringLiteral("[FILE.CLOSE(FALSE)]"), false);
+            result.notes << partialNote(QString(), params.saveAs, existed);
+        } else if (!params.saveAs.isEmpty()) {
+            // The save is not abortable: LibreOffice cannot be stopped in a store, and one given
+            // up on would still put a whole file under the name after the export said it had
+            // not. The bridge writes beside the file and renames, so no partial file appears.
+            if (frame.monitor())
+                frame.monitor()->abortEnabled(false);
             result.file
                 = result.complete() ? params.saveAs : StagedFile::partialName(params.saveAs);
             excel.SaveAs(result.file);

@@ -4,6 +4,7 @@
 
 #include <QQueue>
 #include <QStringList>
+#include <functional>
 
 // A conversation that records what the client sends, in order: "exec CMD" (taken without
 // waiting), "wait CMD" (carried out while the client waits), "request ITEM", "open PROGRAM",
@@ -20,10 +21,23 @@ public:
     int closeAtRequest = -1; // the program ends the conversation at this status request
     bool filter = false;
     QString error; // why opening failed, as the link tells it
+    int openRounds = 0; // rounds of waiting for the program's start, each running idle
+    std::function<void(int round)> atOpenRound;
+    std::function<void(int request)> atRequest; // before the status request's answer
 
     bool open(const QString &, const QString &topic, const QString &program) override
     {
         log << QStringLiteral("open ") + program;
+        for (int round = 0; round < openRounds; ++round) {
+            if (atOpenRound)
+                atOpenRound(round);
+            if (idle)
+                idle();
+            if (giveUp && giveUp()) {
+                log << QStringLiteral("given up");
+                return false;
+            }
+        }
         if (!openable.contains(program))
             return false;
         m_open = true;
@@ -50,6 +64,8 @@ public:
     std::optional<QString> request(const QString &item) override
     {
         log << QStringLiteral("request ") + item;
+        if (atRequest)
+            atRequest(m_requests);
         if (m_requests++ == closeAtRequest) {
             end();
             return std::nullopt;

@@ -262,6 +262,44 @@ private Q_SLOTS:
                 QStringLiteral("begin"), QStringLiteral("waiting"), QStringLiteral("end") }));
     }
 
+    // The user's abort ends a wait for the program's start, or for its readiness, as an abort:
+    // the program is not looked up again, and the question is not asked again.
+    void abortedWaits()
+    {
+        auto link = std::make_unique<FakeLink>();
+        FakeLink *raw = link.get();
+        raw->openRounds = 10;
+        TExcel excel(std::move(link));
+        excel.processEvents = [] {};
+        excel.programFolders = {};
+        int checks = 0;
+        int abortAt = 3;
+        excel.abortCheck = [&] { return ++checks == abortAt; };
+        QVERIFY_THROWS_EXCEPTION(ExcelAborted, excel.Connect());
+        QCOMPARE(checks, 3);
+        QCOMPARE(raw->log, (QStringList { QStringLiteral("open Excel"), QStringLiteral("given up") }));
+        QCOMPARE(excel.ExeName(), QStringLiteral("Excel"));
+        QVERIFY(!excel.Connected());
+
+        excel.abortCheck = nullptr;
+        raw->openRounds = 0;
+        excel.Connect();
+        for (int i = 0; i < 20; ++i)
+            raw->status.enqueue(QStringLiteral("Busy %1").arg(i));
+        QStringList events;
+        excel.OnWaiting = [&](TCustomExcel *) { events << QStringLiteral("waiting"); };
+        excel.OnEndWait = [&](TCustomExcel *) { events << QStringLiteral("end"); };
+        checks = 0;
+        abortAt = 2;
+        excel.abortCheck = [&] { return ++checks == abortAt; };
+        QVERIFY_THROWS_EXCEPTION(ExcelAborted, excel.WaitUntilReady());
+        QCOMPARE(checks, 2);
+        QCOMPARE(events,
+            (QStringList { QStringLiteral("waiting"), QStringLiteral("waiting"),
+                QStringLiteral("end") }));
+        QCOMPARE(raw->status.size(), 18);
+    }
+
     void readyAndNoReply()
     {
         Client c = connectedClient();
