@@ -579,14 +579,14 @@ private Q_SLOTS:
             + QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
         QTest::newRow("start, yes") << true << int(TPrompt::Yes)
                                     << QStringList { question,
-                                           "Transfer aborted after 0 of 2 records."
+                                           "Transfer aborted after 0 of 2 records.\r"
                                            "Read statistics and click Ok..." };
         QTest::newRow("start, no") << true << int(TPrompt::No) << QStringList { question, kComplete };
         QTest::newRow("backlog, yes")
             << false << int(TPrompt::Yes)
             << QStringList { question,
-                   QStringLiteral("Transfer aborted after 2 of 2 records.The records written so "
-                                  "far are in the sheet %1.Read statistics and click Ok...")
+                   QStringLiteral("Transfer aborted after 2 of 2 records.\rThe records written so "
+                                  "far are in the sheet %1.\rRead statistics and click Ok...")
                        .arg(sheet) };
     }
     void spreadsheetAbort()

@@ -1,9 +1,13 @@
 // The spreadsheet client over a scripted conversation: the command texts, the burst waits,
-// refusals, the readiness wait and how it ends, connecting and finding the program.
+// refusals, the readiness wait and how it ends, connecting and finding the program, and a
+// saved export stopped in its last wait.
 
 #include "fakelink.h"
+#include "memorydataset.h"
+#include "scriptedprompt.h"
 
 #include "export/calc/excel.h"
+#include "export/calc/spreadsheetexport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -298,6 +302,64 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("waiting"), QStringLiteral("waiting"),
                 QStringLiteral("end") }));
         QCOMPARE(raw->status.size(), 18);
+    }
+
+    // A saved export stopped while the program carries out its backlog saves nothing, so no
+    // file can appear after the export said none was written; the save itself is not offered
+    // for an abort.
+    void savedExportStoppedInItsLastWait_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::newRow("aborted") << true;
+        QTest::newRow("complete") << false;
+    }
+    void savedExportStoppedInItsLastWait()
+    {
+        QFETCH(bool, abort);
+        struct Monitor : TransferMonitor
+        {
+            QList<bool> abortButton;
+            void abortEnabled(bool enabled) override { abortButton << enabled; }
+        } monitor;
+        ScriptedPrompt prompt;
+        ExportFrame frame(prompt, &monitor);
+        MemoryDataset data({ { QStringLiteral("NAME"), ftString, 10 } },
+            { { QStringLiteral("A") }, { QStringLiteral("B") } });
+        auto link = std::make_unique<FakeLink>();
+        FakeLink *raw = link.get();
+        TAdvExcel excel(std::move(link));
+        excel.processEvents = [] {};
+        for (int i = 0; i < 5; ++i)
+            raw->status.enqueue(QStringLiteral("Busy %1").arg(i));
+        // Ctrl-C of the command line: a confirmed abort, at the second status request.
+        raw->atRequest = [&](int request) {
+            if (abort && request == 1)
+                frame.requestAbort(true);
+        };
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("out.ods"));
+        ExportJob job;
+        job.source = &data;
+        job.fields = { QStringLiteral("NAME") };
+        const ExportResult r = exportSpreadsheet(frame, job, excel, { file });
+        const QStringList commands = raw->commands();
+        QCOMPARE(r.written, 2);
+        if (abort) {
+            QCOMPARE(int(r.outcome), int(ExportResult::Outcome::Aborted));
+            QCOMPARE(commands.last(), QStringLiteral("[FILE.CLOSE(FALSE)]"));
+            QVERIFY(!commands.join(u' ').contains(QStringLiteral("SAVE.AS")));
+            QCOMPARE(r.notes,
+                QStringList { QStringLiteral("Nothing was kept. %1 was not written.")
+                                  .arg(QDir::toNativeSeparators(file)) });
+        } else {
+            QVERIFY(r.complete());
+            QCOMPARE(commands.mid(commands.size() - 2),
+                (QStringList { QStringLiteral("[SAVE.AS(\"%1\")]").arg(file),
+                    QStringLiteral("[FILE.CLOSE(FALSE)]") }));
+            // "Abort" is withdrawn before the save.
+            QCOMPARE(monitor.abortButton.last(), false);
+        }
+        QVERIFY(!raw->isOpen());
     }
 
     void readyAndNoReply()
