@@ -581,7 +581,8 @@ private Q_SLOTS:
                                     << QStringList { question,
                                            "Transfer aborted after 0 of 2 records.\r"
                                            "Read statistics and click Ok..." };
-        QTest::newRow("start, no") << true << int(TPrompt::No) << QStringList { question, kComplete };
+        QTest::newRow("start, no")
+            << true << int(TPrompt::No) << QStringList { question, kComplete };
         QTest::newRow("backlog, yes")
             << false << int(TPrompt::Yes)
             << QStringList { question,

@@ -281,7 +281,8 @@ private Q_SLOTS:
         excel.abortCheck = [&] { return ++checks == abortAt; };
         QVERIFY_THROWS_EXCEPTION(ExcelAborted, excel.Connect());
         QCOMPARE(checks, 3);
-        QCOMPARE(raw->log, (QStringList { QStringLiteral("open Excel"), QStringLiteral("given up") }));
+        QCOMPARE(
+            raw->log, (QStringList { QStringLiteral("open Excel"), QStringLiteral("given up") }));
         QCOMPARE(excel.ExeName(), QStringLiteral("Excel"));
         QVERIFY(!excel.Connected());
 
@@ -299,8 +300,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(ExcelAborted, excel.WaitUntilReady());
         QCOMPARE(checks, 2);
         QCOMPARE(events,
-            (QStringList { QStringLiteral("waiting"), QStringLiteral("waiting"),
-                QStringLiteral("end") }));
+            (QStringList {
+                QStringLiteral("waiting"), QStringLiteral("waiting"), QStringLiteral("end") }));
         QCOMPARE(raw->status.size(), 18);
     }
 
