@@ -108,7 +108,10 @@ void TCustomExcel::setConnected(bool connected)
 bool TCustomExcel::waitAborted()
 {
     // Once confirmed it stays so: the question is not asked again by the waits it unwinds.
-    if (!m_aborted && abortCheck)
+    // Without a check (abortCheck cleared after the wait) nothing is given up.
+    if (!abortCheck)
+        m_aborted = false;
+    else if (!m_aborted)
         m_aborted = abortCheck();
     return m_aborted;
 }
