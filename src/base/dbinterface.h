@@ -139,6 +139,9 @@ public:
     virtual QString tableName() const { return QString(); }
     // The statement of a query as it was given (lines joined by line feeds); empty for a table.
     virtual QString sqlText() const { return QString(); }
+    // The fields of the index the records come in, in index order; empty when they come in no
+    // index's order (a query, or a table read as it is stored without a key).
+    virtual QStringList indexFieldNames() const { return {}; }
 
     // A fresh cursor over the same statement or table, at its first record, with this
     // dataset's fields as they stand (order, labels, formats, visibility): an export or a

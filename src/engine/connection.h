@@ -35,6 +35,8 @@ public:
         Q_UNUSED(out);
         return false;
     }
+    // The fields of the index the records come in (TDataset::indexFieldNames).
+    virtual QStringList indexFieldNames() const { return {}; }
     // The same text as UTF-8 bytes (TDataset::utf8Text): a view into the cursor's current row
     // or into scratch; false to take fastText() or value() instead.
     virtual bool utf8Text(int column, QByteArrayView &out, QByteArray &scratch) const

@@ -16,6 +16,7 @@ TEngineDataset::TEngineDataset(std::shared_ptr<EngineConnection> connection, QSt
         m_columns.append(int(m_fields.size()));
         m_fields.append(FieldTypes::displayField(def));
     }
+    m_index = m_cursor->indexFieldNames();
 }
 
 std::unique_ptr<TDataset> TEngineDataset::reopen() const

@@ -43,6 +43,7 @@ public:
     QString aliasName() const { return m_alias; }
     QString tableName() const override { return m_table; }
     QString sqlText() const override { return m_sql; }
+    QStringList indexFieldNames() const override { return m_index; }
 
     // On the same connection, through the same cursor factory: one statement's text, one
     // set of bound values, however often it runs.
@@ -64,6 +65,7 @@ private:
     std::unique_ptr<RowCursor> m_cursor;
     QList<TDatasetField> m_fields;
     QList<int> m_columns; // the cursor's column of each field
+    QStringList m_index;
     std::optional<qint64> m_count;
     bool m_eof = true;
     bool m_active = false;

@@ -40,8 +40,7 @@ QString sqlText(const TDataset &ds)
 
 QStringList indexFieldNames(const TDataset &ds)
 {
-    Q_UNUSED(ds);
-    return {};
+    return ds.indexFieldNames();
 }
 
 int alignmentOf(const TDatasetField &f)

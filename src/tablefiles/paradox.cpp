@@ -196,6 +196,7 @@ void PxReader::readHeader()
     m_fileBlocks = BinIo::le16(h + 0x0C);
     m_firstBlock = BinIo::le16(h + 0x0E);
     const int fieldCount = qint16(BinIo::le16(h + 0x21));
+    const int keyFields = qint16(BinIo::le16(h + 0x23));
     m_fileVersion = quint8(h[0x39]);
     m_fileType = fileType;
     m_autoIncrement = qint32(BinIo::le32(h + 0x49));
@@ -254,8 +255,18 @@ void PxReader::readHeader()
     }
     if (offset != m_recordSize)
         fail(QStringLiteral("the fields do not match the record size"));
+    // A key count beyond the fields is not trusted to give an order.
+    m_keyFields = fileType == 0 && keyFields >= 1 && keyFields <= fieldCount ? keyFields : 0;
     // Paradox ends the file where the last block's records end, short of a whole block.
     m_physicalBlocks = (m_file.size() - m_headerSize + m_blockSize - 1) / m_blockSize;
+}
+
+QStringList PxReader::keyFieldNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_keyFields; ++i)
+        names.append(m_fields.at(i).name);
+    return names;
 }
 
 void PxReader::rewind()

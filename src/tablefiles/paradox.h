@@ -21,6 +21,9 @@ public:
     QVariant value(int field) const override;
     QVariant sqlValue(int field) const override;
     QVariant exactValue(int field) const override;
+    // A keyed table's primary key: its first fields, as many as the header names. Its data
+    // blocks are chained in key order, and next() follows the chain.
+    QStringList keyFieldNames() const override;
 
     const QList<PxFieldDescriptor> &descs() const { return m_descs; }
     int fileVersion() const { return m_fileVersion; }
@@ -49,6 +52,7 @@ private:
     int m_fileVersion = 0;
     int m_codePage = 0;
     int m_fileType = 0;
+    int m_keyFields = 0;
     qint32 m_autoIncrement = 0;
     quint16 m_firstBlock = 0;
     quint16 m_fileBlocks = 0;

@@ -51,6 +51,9 @@ public:
     virtual QVariant sqlValue(int field) const;
     // The value as a copy writes it: decimals as the shortest text of their digits.
     virtual QVariant exactValue(int field) const { return value(field); }
+    // The fields of the key the records are stored and read in, in key order; empty when the
+    // file keeps them in no key's order.
+    virtual QStringList keyFieldNames() const { return {}; }
 
 protected:
     explicit TableReader(QString fileName)

@@ -10,6 +10,9 @@
 #include "report/reportfile.h"
 #include "report/vrreport.h"
 
+#include "engine/local/localconnection.h"
+#include "tablefiles/paradox.h"
+
 #include "base/error.h"
 
 #include <QTemporaryDir>
@@ -107,6 +110,60 @@ private Q_SLOTS:
         def.attachDataset(table.get());
         QCOMPARE(def.CandidateGroupFields.size(), table->fieldCount());
         QVERIFY(!def.GroupFieldsDetected);
+    }
+
+    // A keyed Paradox table is read in the order of its primary key, so its key fields are the
+    // candidates, whether it is opened to read or to edit; a table stored in no key's order
+    // offers all its fields.
+    void candidatesOfAKeyedTable_data()
+    {
+        QTest::addColumn<int>("fileType");
+        QTest::addColumn<int>("keyFields");
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<bool>("detected");
+        const QStringList all { "Region", "City", "Sales" };
+        QTest::addRow("not keyed") << 2 << 0 << all << false;
+        QTest::addRow("a key count in a table without a key") << 2 << 2 << all << false;
+        QTest::addRow("one key field") << 0 << 1 << QStringList { "Region" } << true;
+        QTest::addRow("two key fields") << 0 << 2 << QStringList { "Region", "City" } << true;
+        QTest::addRow("more key fields than fields") << 0 << 4 << all << false;
+    }
+    void candidatesOfAKeyedTable()
+    {
+        QFETCH(int, fileType);
+        QFETCH(int, keyFields);
+        QFETCH(QStringList, candidates);
+        QFETCH(bool, detected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("SALES.DB"));
+        {
+            PxWriter w(path,
+                { { "Region", ftString, 10 }, { "City", ftString, 20 }, { "Sales", ftInteger, 0 } });
+            w.append({ "North", "Bergen", 7 });
+            w.append({ "North", "Oslo", 5 });
+            w.append({ "South", "Rome", 3 });
+            w.finish();
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(4);
+        file.putChar(char(fileType));
+        file.seek(0x23); // the number of key fields, little-endian
+        file.putChar(char(keyFields));
+        file.putChar(0);
+        file.close();
+
+        ScriptedPrompt prompt;
+        TEngineSession session(QString(), prompt);
+        installLocalTables(session);
+        std::unique_ptr<TDataset> table = session.openTable(QString(), path);
+        std::unique_ptr<TDataset> editable = session.openTableForEdit(QString(), path);
+        for (TDataset *ds : { table.get(), editable.get() }) {
+            TVRReportDefinition def(m_measure);
+            def.attachDataset(ds);
+            QCOMPARE(def.CandidateGroupFields, candidates);
+            QCOMPARE(def.GroupFieldsDetected, detected);
+        }
     }
 
     // Positions move with the window and come back when it closes.

@@ -31,6 +31,7 @@ public:
     bool next() override { return m_reader->next(); }
     QVariant value(int column) const override { return m_reader->value(column); }
     QVariant exactValue(int column) const override { return m_reader->exactValue(column); }
+    QStringList indexFieldNames() const override { return m_reader->keyFieldNames(); }
 
 private:
     std::unique_ptr<TableReader> m_reader;

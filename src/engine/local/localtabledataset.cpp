@@ -16,6 +16,7 @@ QList<TDatasetField> TLocalTableDataset::readFields()
     const std::unique_ptr<TableReader> reader = openTableFile(m_file, m_options);
     for (const TFieldDef &def : reader->fields())
         fields.append(FieldTypes::displayField(def));
+    m_index = reader->keyFieldNames();
     return fields;
 }
 

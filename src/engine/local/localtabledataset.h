@@ -14,6 +14,7 @@ public:
     explicit TLocalTableDataset(QString fileName, TableReadOptions options = {});
 
     QString tableName() const override { return m_file; }
+    QStringList indexFieldNames() const override { return m_index; }
     // A read-only pass over the table as it now is on disk, with this dataset's fields.
     std::unique_ptr<TDataset> reopen() const override;
 
@@ -27,4 +28,5 @@ protected:
 private:
     QString m_file;
     TableReadOptions m_options;
+    QStringList m_index;
 };
