@@ -138,7 +138,8 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("SALES.DB"));
         {
             PxWriter w(path,
-                { { "Region", ftString, 10 }, { "City", ftString, 20 }, { "Sales", ftInteger, 0 } });
+                { { "Region", ftString, 10 }, { "City", ftString, 20 },
+                    { "Sales", ftInteger, 0 } });
             w.append({ "North", "Bergen", 7 });
             w.append({ "North", "Oslo", 5 });
             w.append({ "South", "Rome", 3 });
