@@ -13,6 +13,7 @@
 #include "engine/local/localconnection.h"
 #include "tablefiles/paradox.h"
 
+#include "base/editabledataset.h"
 #include "base/error.h"
 
 #include <QTemporaryDir>
