@@ -55,7 +55,7 @@ TF_InputGroup::TF_InputGroup(const TWizardContext &context, QWidget *parent)
     v->addLayout(top);
 
     PageControl1 = named(new QTabWidget(this), "PageControl1");
-    auto *field = named(new QWidget, "tsField");
+    auto *field = named(new TTabSheet, "tsField");
     auto *fv = new QVBoxLayout(field);
     auto *head = new QHBoxLayout;
     head->addWidget(
@@ -74,7 +74,7 @@ TF_InputGroup::TF_InputGroup(const TWizardContext &context, QWidget *parent)
     fv->addLayout(ff);
     PageControl1->addTab(field, QStringLiteral("Field"));
 
-    auto *expr = named(new QWidget, "tsExpression");
+    auto *expr = named(new TTabSheet, "tsExpression");
     auto *ev = new QVBoxLayout(expr);
     ev->addWidget(
         named(new QLabel(QStringLiteral("Group condition type: EXPRESSION"), expr), "lExprType"));

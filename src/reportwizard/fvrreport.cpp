@@ -239,7 +239,7 @@ QWidget *TF_VRReport::buildListPage()
 
 QWidget *TF_VRReport::buildFieldsPage()
 {
-    auto *page = named(new QWidget, "tsFields");
+    auto *page = named(new TTabSheet, "tsFields");
     auto *grid = new QGridLayout(page);
     lbFields = named(new QListWidget(page), "lbFields");
     lbFields->setSortingEnabled(true);
@@ -322,7 +322,7 @@ QWidget *TF_VRReport::buildFieldsPage()
 
 QWidget *TF_VRReport::buildGroupsPage()
 {
-    auto *page = named(new QWidget, "tsGroups");
+    auto *page = named(new TTabSheet, "tsGroups");
     auto *h = new QHBoxLayout(page);
     auto *left = new QVBoxLayout;
     left->addWidget(named(new QLabel(QStringLiteral("Defined group(s)"), page), "lGroups"));
@@ -374,7 +374,7 @@ QWidget *TF_VRReport::buildGroupsPage()
 
 QWidget *TF_VRReport::buildOptionsPage()
 {
-    auto *page = named(new QWidget, "tsOptions");
+    auto *page = named(new TTabSheet, "tsOptions");
     auto *grid = new QGridLayout(page);
     cbTitle = check(page, "cbTitle", QStringLiteral("Title band"));
     cbSummary = check(page, "cbSummary", QStringLiteral("Summary band"));

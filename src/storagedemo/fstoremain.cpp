@@ -111,7 +111,7 @@ TFStoreMain::TFStoreMain(const TStorageEnvironment &environment, TFstoreDM3 &dm,
                     const QList<TStoreGrid::Column> &columns, TStoreGrid *&grid,
                     TStoreNavigator *&navigator, const char *gridName, const char *navName) {
         model.setEditable(true); // the developer's pages edit the records in place
-        auto *sheet = new QWidget;
+        auto *sheet = new TTabSheet;
         sheet->setObjectName(QLatin1String(name));
         PageControl1->addTab(sheet, title);
         box = new QGroupBox(group, sheet);

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 #include <QtTest>
@@ -153,6 +154,56 @@ private Q_SLOTS:
         QVERIFY(
             e.findChild<TVRLangServer *>()->Captions().contains(QStringLiteral("alcenter=Center")));
         QVERIFY(b.findChild<TVRLangServer *>()->Captions().contains(QStringLiteral("bUndo=Undo")));
+    }
+
+    // Notebook titles are captions like any other: the server holds them by page and
+    // a translation reaches the tab the user sees, its own tab only.
+    void tabTitlesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("notebook");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addRow("wizard") << "F_VRReport" << "PageControl2"
+                                << QStringList { "tsFields", "tsGroups", "tsOptions" }
+                                << QStringList { "Fields", "Groups", "Options" };
+        QTest::addRow("group condition") << "F_InputGroup" << "PageControl1"
+                                         << QStringList { "tsField", "tsExpression" }
+                                         << QStringList { "Field", "Expression" };
+    }
+
+    void tabTitlesFollowTheLanguage()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, notebook);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, titles);
+        auto ds = sampleDataset();
+        TVRReportDefinition def(m_measure);
+        def.attachDataset(ds.get());
+        std::unique_ptr<QDialog> d;
+        if (window == QLatin1String("F_VRReport"))
+            d = std::make_unique<TF_VRReport>(def, context(ds.get()));
+        else
+            d = std::make_unique<TF_InputGroup>(context(ds.get()));
+        QCOMPARE(d->objectName(), window);
+        auto *tabs = d->findChild<QTabWidget *>(notebook);
+        auto *server = d->findChild<TVRLangServer *>();
+        QVERIFY(tabs && server);
+        QCOMPARE(tabs->count(), int(pages.size()));
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), pages.at(i));
+            const QString line = pages.at(i) + u'=' + titles.at(i);
+            QVERIFY2(server->Captions().contains(line), qPrintable(line));
+        }
+        const int last = int(pages.size()) - 1;
+        server->setCurrentID(pages.at(last));
+        server->setCurrentCaption(QStringLiteral("Traduit"));
+        server->setActive(true);
+        QCOMPARE(tabs->tabText(last), QStringLiteral("Traduit"));
+        QCOMPARE(tabs->tabText(0), titles.at(0));
+        server->setActive(false);
+        QCOMPARE(tabs->tabText(last), titles.at(last));
     }
 
     void labelColumns_data()

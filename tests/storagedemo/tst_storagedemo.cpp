@@ -8,6 +8,7 @@
 #include "querymodel/queryfile.h"
 #include "scriptedprompt.h"
 #include "storagedemo/storagedemo.h"
+#include "support/langserver.h"
 #include "thirdparty.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -439,6 +441,50 @@ private Q_SLOTS:
         m_shown.clear();
         w.Button4Click();
         QVERIFY(m_shown.isEmpty());
+    }
+
+    // Notebook titles are captions like any other: the server holds them by page and
+    // a translation reaches the tab the user sees, its own tab only.
+    void tabTitlesFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addRow("main window") << "FStoreMain" << QStringList { "TabSheet1", "TabSheet2" }
+                                     << QStringList { "Models", "Queries" };
+    }
+
+    void tabTitlesFollowTheLanguage()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, titles);
+        auto demo = makeDemo();
+        QVERIFY(demo);
+        QWidget *w = nullptr;
+        for (QWidget *candidate : std::initializer_list<QWidget *> { &demo->main(),
+                 &demo->store2(), &demo->store4(), &demo->store5(), &demo->store6() }) {
+            if (candidate->objectName() == window)
+                w = candidate;
+        }
+        QVERIFY(w);
+        auto *tabs = w->findChild<QTabWidget *>();
+        auto *server = w->findChild<TVRLangServer *>();
+        QVERIFY(tabs && server);
+        QCOMPARE(tabs->count(), int(pages.size()));
+        for (int i = 0; i < pages.size(); ++i) {
+            QCOMPARE(tabs->widget(i)->objectName(), pages.at(i));
+            const QString line = pages.at(i) + u'=' + titles.at(i);
+            QVERIFY2(server->Captions().contains(line), qPrintable(line));
+        }
+        const int last = int(pages.size()) - 1;
+        server->setCurrentID(pages.at(last));
+        server->setCurrentCaption(QStringLiteral("Requêtes"));
+        server->setActive(true);
+        QCOMPARE(tabs->tabText(last), QStringLiteral("Requêtes"));
+        QCOMPARE(tabs->tabText(0), titles.at(0));
+        server->setActive(false);
+        QCOMPARE(tabs->tabText(last), titles.at(last));
     }
 
     void deleteAsks_data()
