@@ -164,12 +164,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("notebook");
         QTest::addColumn<QStringList>("pages");
         QTest::addColumn<QStringList>("titles");
-        QTest::addRow("wizard") << "F_VRReport" << "PageControl2"
+        QTest::addRow("wizard") << "F_VRReport"
+                                << "PageControl2"
                                 << QStringList { "tsFields", "tsGroups", "tsOptions" }
                                 << QStringList { "Fields", "Groups", "Options" };
-        QTest::addRow("group condition") << "F_InputGroup" << "PageControl1"
-                                         << QStringList { "tsField", "tsExpression" }
-                                         << QStringList { "Field", "Expression" };
+        QTest::addRow("group condition")
+            << "F_InputGroup"
+            << "PageControl1" << QStringList { "tsField", "tsExpression" }
+            << QStringList { "Field", "Expression" };
     }
 
     void tabTitlesFollowTheLanguage()

@@ -462,8 +462,8 @@ private Q_SLOTS:
         auto demo = makeDemo();
         QVERIFY(demo);
         QWidget *w = nullptr;
-        for (QWidget *candidate : std::initializer_list<QWidget *> { &demo->main(),
-                 &demo->store2(), &demo->store4(), &demo->store5(), &demo->store6() }) {
+        for (QWidget *candidate : std::initializer_list<QWidget *> { &demo->main(), &demo->store2(),
+                 &demo->store4(), &demo->store5(), &demo->store6() }) {
             if (candidate->objectName() == window)
                 w = candidate;
         }
