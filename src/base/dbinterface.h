@@ -152,7 +152,8 @@ public:
     // A count of the records on a thread of its own, over a connection of its own, so that a
     // window goes on showing and scrolling the dataset while a large result is counted. Empty
     // where the dataset has none. The function is called once, on any thread; it gives -1 soon
-    // after stop is set, and raises EngineError (when the statement runs only on this
+    // after stop is set or when it could not count (the count stays unknown), and raises
+    // EngineError where the caller should count otherwise (a statement that runs only on this
     // dataset's connection, for example).
     using BackgroundCount = std::function<qint64(const std::atomic_bool &stop)>;
     virtual BackgroundCount backgroundCount() const { return {}; }

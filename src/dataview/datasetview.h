@@ -23,9 +23,10 @@
 // the paint under way. A plain timer from the fetch would not do: a grid fetches and lays out
 // on timers of its own, and the count would run before the paint that they post. Then:
 // - a table is counted by the database (a file header or an index answers at once);
-// - a query whose dataset offers a background count (TDataset::backgroundCount: SQLite files)
-//   is counted on a thread of the view's own, over a connection of its own, and the result
-//   comes back through the event loop: the window never waits for it;
+// - a query whose dataset offers a background count (TDataset::backgroundCount: SQLite files,
+//   PostgreSQL) is counted on a thread of the view's own, over a connection of its own, and
+//   the result comes back through the event loop: the window never waits for it. One that
+//   cannot count leaves the count unknown;
 // - any other query, or one whose background count fails, by a reopened cursor stepped
 //   through its records in slices of a few milliseconds, each on its own timer, so the window
 //   keeps repainting and scrolling. Only the cursor's first step, where the database sorts or

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <libpq-fe.h>
 #include <optional>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 constexpr qsizetype kCopyBuffer = 256 * 1024;
 constexpr int kSwapLockSeconds = 3;
+// How often a background count looks at its stop flag while the server counts.
+constexpr int kStopPollMs = 20;
 
 // The cancel handles of the statements running now, where a signal handler can reach them: it
 // runs on the thread it interrupts, so a slot is emptied before its handle is freed.
@@ -796,14 +799,14 @@ bool PgLink::isBroken() const
     return !m_conn || PQstatus(m_conn) != CONNECTION_OK;
 }
 
-pg_conn *PgLink::ensure()
+pg_conn *PgLink::ensure(bool mayAsk)
 {
     if (m_conn && PQstatus(m_conn) != CONNECTION_OK) {
         PQfinish(m_conn);
         m_conn = nullptr;
     }
     if (!m_conn)
-        m_conn = m_owner.connect();
+        m_conn = m_owner.connect(mayAsk);
     return m_conn;
 }
 
@@ -819,7 +822,7 @@ PgConnection::~PgConnection()
     qDeleteAll(m_idle);
 }
 
-pg_conn *PgConnection::connect()
+pg_conn *PgConnection::connect(bool mayAsk)
 {
     for (;;) {
         std::vector<QByteArray> keys, values;
@@ -834,9 +837,12 @@ pg_conn *PgConnection::connect()
         values.push_back("UTF8");
         keys.push_back("fallback_application_name");
         values.push_back("vrzt");
-        if (!m_password.isEmpty()) {
-            keys.push_back("password");
-            values.push_back(m_password);
+        {
+            const std::lock_guard lock(m_lock);
+            if (!m_password.isEmpty()) {
+                keys.push_back("password");
+                values.push_back(m_password);
+            }
         }
         std::vector<const char *> k, v;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -861,22 +867,29 @@ pg_conn *PgConnection::connect()
         const bool needsPassword = conn && PQconnectionNeedsPassword(conn);
         const QString user = QString::fromUtf8(conn ? PQuser(conn) : "");
         PQfinish(conn);
-        TPrompt *prompt = m_prompt ? m_prompt->prompt : nullptr;
-        if (!needsPassword || m_asked || !prompt) {
-            m_password.clear();
+        if (!mayAsk)
             throw EngineError::fromServer(message);
+        TPrompt *prompt = m_prompt ? m_prompt->prompt : nullptr;
+        {
+            const std::lock_guard lock(m_lock);
+            if (!needsPassword || m_asked || !prompt) {
+                m_password.clear();
+                throw EngineError::fromServer(message);
+            }
+            m_asked = true;
         }
-        m_asked = true;
         const std::optional<QString> answer = prompt->input(QStringLiteral("PostgreSQL password"),
             QStringLiteral("Password of %1 for alias %2:").arg(user, m_alias.name));
         if (!answer || answer->isEmpty())
             throw EngineError(message);
+        const std::lock_guard lock(m_lock);
         m_password = answer->toUtf8();
     }
 }
 
 std::unique_ptr<PgLink> PgConnection::takeLink()
 {
+    const std::lock_guard lock(m_lock);
     while (!m_idle.isEmpty()) {
         std::unique_ptr<PgLink> link(m_idle.takeLast());
         if (!link->isBroken())
@@ -889,6 +902,7 @@ void PgConnection::giveBack(std::unique_ptr<PgLink> link)
 {
     if (!link)
         return;
+    const std::lock_guard lock(m_lock);
     if (!link->isBroken()) {
         m_idle.append(link.release());
         return;
@@ -967,6 +981,60 @@ qint64 PgConnection::queryCount(const QString &sql)
         QStringLiteral("SELECT count(*) FROM (") + SqlText::trimStatement(sql)
             + QStringLiteral("\n) AS vrzt_count"));
     return integer(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+}
+
+TDataset::BackgroundCount PgConnection::backgroundQueryCount(const QString &sql)
+{
+    const QByteArray statement = (QStringLiteral("SELECT count(*) FROM (")
+        + SqlText::trimStatement(sql) + QStringLiteral("\n) AS vrzt_count"))
+                                     .toUtf8();
+    // The dataset holds this connection while anyone can call its count.
+    return [this, statement](const std::atomic_bool &stop) -> qint64 {
+        std::unique_ptr<PgLink> link = takeLink();
+        pg_conn *conn = nullptr;
+        try {
+            // The password the session already has, if any: a count never asks for one.
+            conn = link->ensure(false);
+        } catch (const EngineError &) {
+            return -1;
+        }
+        std::optional<RunningStatement> running(std::in_place, conn);
+        // The link goes back to the pool with no cancel handle left on it.
+        const auto giveLinkBack = [&] {
+            running.reset();
+            giveBack(std::move(link));
+        };
+        if (!PQsendQuery(conn, statement.constData())) {
+            giveLinkBack();
+            return -1;
+        }
+        while (PQisBusy(conn)) {
+            if (stop) {
+                if (PGcancel *cancel = PQgetCancel(conn)) {
+                    char error[256];
+                    PQcancel(cancel, error, sizeof error);
+                    PQfreeCancel(cancel);
+                }
+                // Closed, not pooled: a cancel that comes late would end the next statement.
+                running.reset();
+                return -1;
+            }
+            pollfd wait { PQsocket(conn), POLLIN, 0 };
+            poll(&wait, 1, kStopPollMs);
+            if (!PQconsumeInput(conn)) {
+                giveLinkBack(); // lost: the pool forgets its idle ones too
+                return -1;
+            }
+        }
+        Result r(PQgetResult(conn));
+        while (PGresult *more = PQgetResult(conn))
+            PQclear(more);
+        qint64 n = -1;
+        if (r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1)
+            n = integer(PQgetvalue(r.get(), 0, 0), PQgetlength(r.get(), 0, 0));
+        giveLinkBack();
+        return n;
+    };
 }
 
 void PgConnection::exec(const QString &sql)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QList>
 #include <memory>
+#include <mutex>
 
 struct pg_conn;
 struct pg_result;
@@ -22,7 +23,9 @@ public:
     PgLink(const PgLink &) = delete;
     PgLink &operator=(const PgLink &) = delete;
 
-    pg_conn *ensure(); // connected, or EngineError
+    // Connected, or EngineError; mayAsk false: never asks for a password (off the window's
+    // thread).
+    pg_conn *ensure(bool mayAsk = true);
     pg_conn *handle() const { return m_conn; }
     bool isBroken() const;
 
@@ -34,7 +37,8 @@ private:
 // A PostgreSQL database through libpq. Statements, counts, table lists and copies run on the
 // alias's main connection; each open dataset streams its rows on a connection of its own,
 // taken from a pool of idle ones and given back when it closes, so that a dataset being read
-// never blocks a statement or a copy.
+// never blocks a statement or a copy. The pool and the password may be used from another
+// thread (a background count); everything else belongs to the thread that made the connection.
 class PgConnection : public EngineConnection
 {
 public:
@@ -50,6 +54,9 @@ public:
     std::unique_ptr<RowCursor> openQuery(const QString &sql) override;
     qint64 tableCount(const QString &table) override;
     qint64 queryCount(const QString &sql) override;
+    // Counted by the server on a pooled connection of its own, cancelled when stop is set; a
+    // count that fails gives -1 (unknown).
+    TDataset::BackgroundCount backgroundQueryCount(const QString &sql) override;
     void exec(const QString &sql) override;
     std::unique_ptr<RowCursor> openQueryParams(
         const QString &sql, const QVariantList &params) override;
@@ -58,8 +65,9 @@ public:
         const QString &table, const QList<TFieldDef> &fields) override;
 
     // A new libpq connection with the alias's parameters; the password, when libpq asks for
-    // one that none of its own sources holds, is asked once and kept for the session.
-    pg_conn *connect();
+    // one that none of its own sources holds, is asked once and kept for the session (mayAsk
+    // false: not asked, the connection fails).
+    pg_conn *connect(bool mayAsk = true);
     PgLink &main() { return m_main; }
     std::unique_ptr<PgLink> takeLink();
     void giveBack(std::unique_ptr<PgLink> link);
@@ -71,6 +79,7 @@ public:
 private:
     AliasDef m_alias;
     std::shared_ptr<SessionPrompt> m_prompt;
+    std::mutex m_lock; // guards the password and the pool
     QByteArray m_password; // only when asked for; never written anywhere
     bool m_asked = false;
     PgLink m_main { *this };

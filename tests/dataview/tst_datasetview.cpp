@@ -4,6 +4,7 @@
 #include "pgfixture.h"
 #include "scriptedprompt.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -383,6 +384,67 @@ private Q_SLOTS:
         }
         QCoreApplication::processEvents(); // nothing comes back to the view that went
         QCOMPARE(ds->asInteger(0), 101);
+    }
+
+    // Backends of this database waiting for the advisory lock that holds up the count below.
+    int lockWaiters()
+    {
+        auto ds = query(Postgres,
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+            " AND wait_event_type = 'Lock' AND query LIKE '%pg_advisory_xact_lock_shared%'");
+        return int(ds->asInteger(0));
+    }
+
+    // On PostgreSQL the server counts on a connection of its own while the window goes on:
+    // rows past the 100th wait for a lock the test holds, so the count cannot end until the
+    // test lets it, and meanwhile the view answers and reads from its own connection. The
+    // rows are wide so that the server sends the first ones before it waits.
+    void serverCountsElsewhere_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::addRow("count arrives") << false;
+        QTest::addRow("view destroyed while counting") << true;
+    }
+    void serverCountsElsewhere()
+    {
+        if (!m_pg.available()) {
+            if (PgFixture::requiredByCi())
+                QFAIL(qPrintable(m_pg.error()));
+            QSKIP(qPrintable(m_pg.error()));
+        }
+        QFETCH(bool, destroy);
+        m_session->execSql(alias(Postgres), { "SELECT pg_advisory_lock(4711)" });
+        auto unlock = qScopeGuard([this] {
+            m_session->execSql(alias(Postgres), { "SELECT pg_advisory_unlock(4711)" });
+        });
+        auto ds = query(Postgres,
+            "SELECT i, repeat('x', 2000) AS pad FROM generate_series(1, 200) AS s(i)"
+            " WHERE CASE WHEN i <= 100 THEN true"
+            " ELSE pg_advisory_xact_lock_shared(4711)::text = '' END");
+        auto view = std::make_unique<TDatasetView>(*ds);
+        view->setBlockSize(kBlock);
+        QSignalSpy counted(view.get(), &TDatasetView::recordCountChanged);
+        view->fetchMore();
+        QCOMPARE(view->displayText(0, 0), QStringLiteral("1"));
+        // The view's cursor and the count, each on its own connection.
+        QTRY_COMPARE(lockWaiters(), 2);
+        QCOMPARE(view->recordCount(), -1);
+        view->fetchMore();
+        QCOMPARE(view->displayText(2 * kBlock - 1, 0), QStringLiteral("40"));
+        QCOMPARE(view->recordCount(), -1);
+        if (destroy) {
+            view.reset();
+            ds.reset();
+            // Both statements were cancelled: neither waits for the lock any longer.
+            QTRY_COMPARE(lockWaiters(), 0);
+            QCoreApplication::processEvents(); // nothing comes back to the view that went
+            return;
+        }
+        unlock.dismiss();
+        m_session->execSql(alias(Postgres), { "SELECT pg_advisory_unlock(4711)" });
+        QTRY_COMPARE(view->recordCount(), 200);
+        QCOMPARE(counted.size(), 1);
+        QCOMPARE(view->rowCount(), 2 * kBlock);
     }
 
     void aDatasetWithoutASecondCursorCountsItself()
