@@ -420,7 +420,10 @@ private Q_SLOTS:
         auto ds = query(Postgres,
             "SELECT i, repeat('x', 2000) AS pad FROM generate_series(1, 200) AS s(i)"
             " WHERE CASE WHEN i <= 100 THEN true"
-            " ELSE pg_advisory_xact_lock_shared(4711)::text = '' END");
+            // A count on the window's thread would wait for the lock with the test: the
+            // lock timeout turns that hang into a failure.
+            " ELSE set_config('lock_timeout', '20s', true) <> ''"
+            " AND pg_advisory_xact_lock_shared(4711)::text = '' END");
         auto view = std::make_unique<TDatasetView>(*ds);
         view->setBlockSize(kBlock);
         QSignalSpy counted(view.get(), &TDatasetView::recordCountChanged);
