@@ -414,9 +414,8 @@ private Q_SLOTS:
         }
         QFETCH(bool, destroy);
         m_session->execSql(alias(Postgres), { "SELECT pg_advisory_lock(4711)" });
-        auto unlock = qScopeGuard([this] {
-            m_session->execSql(alias(Postgres), { "SELECT pg_advisory_unlock(4711)" });
-        });
+        auto unlock = qScopeGuard(
+            [this] { m_session->execSql(alias(Postgres), { "SELECT pg_advisory_unlock(4711)" }); });
         auto ds = query(Postgres,
             "SELECT i, repeat('x', 2000) AS pad FROM generate_series(1, 200) AS s(i)"
             " WHERE CASE WHEN i <= 100 THEN true"
