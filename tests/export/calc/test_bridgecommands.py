@@ -1,13 +1,15 @@
 """The bridge's reading of command texts and its block writes, without LibreOffice."""
 
-import importlib.util
+import importlib
 import os
 import sys
 import unittest
 
-spec = importlib.util.spec_from_file_location("bridge", sys.argv.pop(1))
-bridge = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bridge)
+# The bridge is given by its path: imported from its own folder.
+bridge_path = sys.argv.pop(1)
+sys.dont_write_bytecode = True  # nothing written into the source folder
+sys.path.insert(0, os.path.dirname(bridge_path))
+bridge = importlib.import_module(os.path.splitext(os.path.basename(bridge_path))[0])
 parse, Refused = bridge.parse, bridge.Refused
 
 
