@@ -7,6 +7,27 @@
 
 #include <QFileInfo>
 
+bool isScalarFieldType(int type)
+{
+    switch (type) {
+    case ftString:
+    case ftSmallint:
+    case ftInteger:
+    case ftWord:
+    case ftBoolean:
+    case ftFloat:
+    case ftCurrency:
+    case ftBCD:
+    case ftDate:
+    case ftTime:
+    case ftDateTime:
+    case ftAutoInc:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString fieldTypeWord(int type)
 {
     static const char *const kWords[kFieldTypeCount] = { "unknown", "string", "smallint",

@@ -44,6 +44,10 @@ enum TFieldType : int {
 };
 constexpr int kFieldTypeCount = 23;
 
+// A type whose value is one datum that text can show (no memo, blob, picture or cursor): what a
+// report prints and an export writes.
+bool isScalarFieldType(int type);
+
 // The type as messages name it: "string", "memo", "blob", "date-time"...; "type N" for an
 // ordinal outside the list.
 QString fieldTypeWord(int type);

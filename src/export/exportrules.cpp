@@ -76,23 +76,7 @@ QString CleanIdentifier(const QString &text)
 
 bool isExportableType(int fieldType)
 {
-    switch (fieldType) {
-    case ftString:
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftBoolean:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftAutoInc:
-        return true;
-    default:
-        return false;
-    }
+    return isScalarFieldType(fieldType);
 }
 
 bool isNumberType(int fieldType)

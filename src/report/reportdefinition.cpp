@@ -37,23 +37,7 @@ TVRReportDefinition::~TVRReportDefinition()
 
 bool TVRReportDefinition::isPrintableType(int t)
 {
-    switch (t) {
-    case ftString:
-    case ftSmallint:
-    case ftInteger:
-    case ftWord:
-    case ftBoolean:
-    case ftFloat:
-    case ftCurrency:
-    case ftBCD:
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-    case ftAutoInc:
-        return true;
-    default:
-        return false;
-    }
+    return isScalarFieldType(t);
 }
 
 bool TVRReportDefinition::takesMask(int t)
